@@ -1,0 +1,4 @@
+// Drawing of the play field and the status line.
+#pragma once
+
+void drawScene();

@@ -1,0 +1,150 @@
+#include "shell/assets.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/shell.h"
+
+SDL_Surface* exitSurface = nullptr;
+SDL_Surface* raySurface = nullptr;
+SDL_Surface* heroFrames[HERO_FRAMES] = {};
+SDL_Surface* rock32Frames[ROCK_FRAMES] = {};
+SDL_Surface* rock16Frames[ROCK_FRAMES] = {};
+SDL_Surface* rock8Frames[ROCK_FRAMES] = {};
+SDL_Surface* explo32Frames[EXPLOSION_FRAMES] = {};
+SDL_Surface* explo16Frames[EXPLOSION_FRAMES] = {};
+SDL_Surface* explo8Frames[EXPLOSION_FRAMES] = {};
+SDL_Surface* objectFrames[OBJECT_FRAMES] = {};
+SDL_Surface* powerRingFrames[POWER_RING_FRAMES] = {};
+SDL_Surface* backgroundSurface = nullptr;
+
+Mix_Chunk* hitSound = nullptr;
+Mix_Chunk* explosionSound = nullptr;
+Mix_Chunk* ticSound = nullptr;
+Mix_Chunk* tacSound = nullptr;
+Mix_Chunk* shoutSound = nullptr;
+Mix_Chunk* jumpSound = nullptr;
+Mix_Chunk* powerSound = nullptr;
+Mix_Chunk* breakSound = nullptr;
+Mix_Chunk* thunderSound = nullptr;
+
+namespace {
+
+struct SpriteSheet {
+    const char* file;
+    int frameWidth;
+    int frameHeight;
+    int frames;
+    SDL_Surface** slots;
+};
+
+// In load order.
+const SpriteSheet spriteSheets[] = {
+    {"data/exit.bmp", 16, 16, 1, &exitSurface},
+    {"data/ray.bmp", 32, 64, 1, &raySurface},
+    {"data/hero.bmp", 16, 16, HERO_FRAMES, heroFrames},
+    {"data/rock32.bmp", 32, 16, ROCK_FRAMES, rock32Frames},
+    {"data/rock16.bmp", 16, 16, ROCK_FRAMES, rock16Frames},
+    {"data/rock8.bmp", 8, 16, ROCK_FRAMES, rock8Frames},
+    {"data/explo32.bmp", 32, 16, EXPLOSION_FRAMES, explo32Frames},
+    {"data/explo16.bmp", 16, 16, EXPLOSION_FRAMES, explo16Frames},
+    {"data/explo8.bmp", 8, 16, EXPLOSION_FRAMES, explo8Frames},
+    {"data/objects.bmp", 16, 16, OBJECT_FRAMES, objectFrames},
+    {"data/powering.bmp", 24, 24, POWER_RING_FRAMES, powerRingFrames},
+};
+
+struct SoundFile {
+    const char* file;
+    Mix_Chunk** slot;
+};
+
+const SoundFile soundFiles[] = {
+    {"data/hit.wav", &hitSound},         {"data/explosion.wav", &explosionSound},
+    {"data/tic.wav", &ticSound},         {"data/tac.wav", &tacSound},
+    {"data/shout.wav", &shoutSound},     {"data/jump.wav", &jumpSound},
+    {"data/power.wav", &powerSound},     {"data/break.wav", &breakSound},
+    {"data/thunder.wav", &thunderSound},
+};
+
+SDL_Surface* loadBmp(const char* file) {
+    SDL_RWops* stream = SDL_RWFromFile(file, "rb");
+    if (!stream) return nullptr;
+    return SDL_LoadBMP_RW(stream, 1);
+}
+
+// One frame of a sheet, in the screen's 16-bit format, magenta transparent.
+SDL_Surface* cutFrame(SDL_Surface* sheet, const SpriteSheet& layout, int index) {
+    SDL_Surface* frame =
+        SDL_CreateRGBSurface(SDL_SRCCOLORKEY, layout.frameWidth, layout.frameHeight, 16, 0, 0, 0, 0);
+    if (!frame) return nullptr;
+    SDL_Rect source = {Sint16(index * layout.frameWidth), 0, Uint16(layout.frameWidth),
+                       Uint16(layout.frameHeight)};
+    SDL_BlitSurface(sheet, &source, frame, nullptr);
+    SDL_SetColorKey(frame, SDL_SRCCOLORKEY,
+                    SDL_MapRGB(screen->format, COLOR_KEY_RED, COLOR_KEY_GREEN, COLOR_KEY_BLUE));
+    return frame;
+}
+
+void freeSurface(SDL_Surface*& surface) {
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
+}  // namespace
+
+void loadSprites() {
+    for (const SpriteSheet& layout : spriteSheets) {
+        SDL_Surface* sheet = loadBmp(layout.file);
+        if (!sheet) continue;
+        for (int i = 0; i < layout.frames; i++) layout.slots[i] = cutFrame(sheet, layout, i);
+        SDL_FreeSurface(sheet);
+    }
+}
+
+void loadBackground() {
+    char file[32];
+    snprintf(file, sizeof file, "data/back0%i.bmp", rand() % 5 + 1);
+    freeSurface(backgroundSurface);
+    SDL_Surface* picture = loadBmp(file);
+    if (!picture) return;
+    backgroundSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0, 0, 0, 0);
+    if (backgroundSurface) {
+        SDL_Rect area = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        SDL_BlitSurface(picture, &area, backgroundSurface, nullptr);
+    }
+    SDL_FreeSurface(picture);
+}
+
+void loadSounds() {
+    for (const SoundFile& sound : soundFiles) {
+        SDL_RWops* stream = SDL_RWFromFile(sound.file, "rb");
+        *sound.slot = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    }
+}
+
+void freeSprites() {
+    for (const SpriteSheet& layout : spriteSheets)
+        for (int i = 0; i < layout.frames; i++) freeSurface(layout.slots[i]);
+    freeSurface(backgroundSurface);
+}
+
+void freeSounds() {
+    for (const SoundFile& sound : soundFiles) {
+        if (*sound.slot) Mix_FreeChunk(*sound.slot);
+        *sound.slot = nullptr;
+    }
+    Mix_CloseAudio();
+}
+
+void playSound(Mix_Chunk* chunk) {
+    if (chunk) Mix_PlayChannelTimed(-1, chunk, 0, -1);
+}
+
+void drawSprite(SDL_Surface* sprite, int x, int y) {
+    if (!sprite) return;
+    SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
+    SDL_BlitSurface(sprite, nullptr, screen, &at);
+}

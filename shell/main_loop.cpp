@@ -1,0 +1,41 @@
+// The main loop: one frame every 16 ms, the current screen's handler, the
+// overlay on top.
+#include <SDL/SDL.h>
+
+#include "overlay/overlay.h"
+#include "platform/buttons.h"
+#include "platform/clock.h"
+#include "screens/screens.h"
+#include "game/play.h"
+#include "shell/display.h"
+#include "shell/shell.h"
+
+uint32_t frameStamp = 0;
+
+typedef void (*FrameHandler)();
+static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
+
+uint32_t frameWait(uint32_t elapsed) {
+    int32_t wait = int32_t(FRAME_MS - elapsed);
+    // A frame that took exactly its 16 ms still yields 1 ms to the system.
+    if (wait == 0) wait = 1;
+    // A frame that overran is not made up for.
+    if (uint32_t(wait) > 99) return 0;
+    return uint32_t(wait);
+}
+
+void runFrame() {
+    SDL_FillRect(screen, nullptr, 0);
+    platformReadButtons();
+    if (platformWindowEvents().closeRequested) quitRequested = 1;
+    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
+    uint32_t wait = frameWait(platformTicks() - frameStamp);
+    if (wait) platformDelay(wait);
+    frameStamp = platformTicks();
+    overlayDraw();
+    presentFrame();
+}
+
+void runMainLoop() {
+    while (!quitRequested) runFrame();
+}

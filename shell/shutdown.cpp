@@ -1,0 +1,31 @@
+// Leaving the game: one black frame, the score table saved, everything
+// released, and the console's launcher started.
+#include <SDL/SDL.h>
+
+#include "overlay/overlay.h"
+#include "platform/buttons.h"
+#include "platform/launcher.h"
+#include "screens/highscores.h"
+#include "shell/assets.h"
+#include "shell/display.h"
+#include "shell/shell.h"
+
+void shutDownGame() {
+    SDL_FillRect(screen, nullptr, 0);
+    presentFrame();
+    platformCloseButtons();
+    joystick = nullptr;
+    saveHighScores();
+    overlayFree();
+    freeSounds();
+    freeSprites();
+    closeDisplay();
+    SDL_Quit();
+}
+
+int runGame(int argc, char** argv) {
+    if (!startGame(argc, argv)) return 0;
+    runMainLoop();
+    shutDownGame();
+    return platformRunLauncher();
+}

@@ -1,0 +1,68 @@
+// Start-up, in the order the game has always run it.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_ttf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "game/achievements.h"
+#include "platform/buttons.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "screens/highscores.h"
+#include "shell/assets.h"
+#include "shell/display.h"
+#include "shell/shell.h"
+#include "store/exp.h"
+
+ScreenState screenState = SCREEN_SPLASH;
+int32_t quitRequested = 0;
+SDL_Surface* screen = nullptr;
+_SDL_Joystick* joystick = nullptr;
+_TTF_Font* uiFont = nullptr;
+int32_t masterVolume = 120;
+uint32_t fullscreenRequested = 0;
+int32_t scanlinesRequested = 0;
+
+extern uint32_t frameStamp;
+
+void readCommandLine(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (strcmp(argv[i], "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
+        if (strcmp(argv[i], "-scanlines") == 0) scanlinesRequested = 1;
+    }
+}
+
+static void openAchievementStore() {
+    expSetStoreRoot(platformCardMountPoint() + "/exp/");
+}
+
+bool startGame(int argc, char** argv) {
+    recordsPath = platformUserDataDir() + RECORDS_FILE;
+    highScores.clear();
+    if (!loadHighScores()) appendDefaultHighScores();
+    readCommandLine(argc, argv);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
+    SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
+    if (!openDisplay()) return false;
+    if (!platformOpenButtons()) return false;
+    joystick = platformJoystick();
+    SDL_ShowCursor(SDL_DISABLE);
+    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256);
+    TTF_Init();
+    if (uiFont) TTF_CloseFont(uiFont);  // a second start in one process
+    uiFont = TTF_OpenFont("data/gemfont.ttf", 8);
+    srand(unsigned(time(nullptr)));
+    openAchievementStore();
+    registerAchievements();
+    loadSprites();
+    loadBackground();
+    loadSounds();
+    srand(unsigned(time(nullptr)));
+    Mix_Volume(-1, masterVolume);
+    frameStamp = platformTicks();
+    screenState = SCREEN_SPLASH;
+    return true;
+}

@@ -1,0 +1,11 @@
+// Text on the game's screens, in the UI font.
+#pragma once
+
+struct SDL_Surface;
+
+// Draws a Latin-1 text with its top-left corner at (x, y). An empty text, or
+// no font, draws nothing.
+void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue);
+
+// Width in pixels of a text in the UI font; 0 without a font.
+int textWidth(const char* text);

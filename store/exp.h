@@ -1,0 +1,45 @@
+// The achievement store: a directory tree on the SD card that every game of
+// the console shares. One profile is active; each game keeps its achievements,
+// texts, icons and counters in a directory of its own inside that profile.
+//
+// All public functions of the store are declared here. The store uses no SDL.
+#pragma once
+#include <string>
+
+// Receives the player's login (id 0) and every unlock. The strings belong to
+// the store; copy what you keep.
+typedef void (*NotifyCallback)(int id, int points, const char* title, const char* description);
+
+// Where the store lives: the card's mount point plus "exp/". "/mnt/sd/exp/"
+// until the program says otherwise; call before expInit.
+void expSetStoreRoot(const std::string& root);
+const std::string& expStoreRoot();
+
+// Opens the store for a game: 0 refused (store stays closed), 1 first start
+// of the game, 2 a game known to the store.
+int expInit(const char* author, const char* title);
+
+int expAddAchievement(int id, int points, int flag);
+void expUnlock(int id);
+int expIsUnlocked(int id);
+int expAchievementPoints(int id);
+
+int expSetAchievementText(int id, const char* title, const char* description, const char* language);
+const char* expAchievementTitle(int id);
+const char* expAchievementDescription(int id);
+
+int expSetAchievementIcon(int id, const char* bmpPath);
+int expSetGameIcon(const char* bmpPath);
+
+const char* expPlayerName();
+const char* expLanguage();
+
+void expSetNotifyCallback(NotifyCallback callback);
+
+const char* expSavesDir();
+
+// Creates a profile directory in the store's root with its "exp.cfg" and
+// makes it the active one ("activeexp"). Used where no other program of the
+// console provides a profile. False when the name is unsafe or a write fails.
+bool expCreateProfile(const std::string& profileName, const std::string& playerName,
+                      const std::string& language);
