@@ -13,6 +13,8 @@
 #include "shell/text.h"
 
 int32_t menuSelection = 0;
+int32_t menuLoneRockX = 0;
+int32_t menuLoneRockY = 0;
 std::vector<Rock> menuRocks;
 
 constexpr size_t MENU_ROCKS = 3;
@@ -22,8 +24,6 @@ constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
 constexpr int32_t MENU_ROCK_VARIANTS = 5;
 
 static bool menuShownBefore = false;
-int32_t menuLoneRockX = 0;
-int32_t menuLoneRockY = 0;
 
 void resetMenu() {
     menuSelection = 0;
@@ -34,9 +34,10 @@ void resetMenu() {
     startReleased = 0;
 }
 
+// Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
 static int32_t randomRockColumnX() { return (rand() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
 
-static void placeLoneRock() {
+static void setUpMenuRocks() {
     menuLoneRockY = rand() % MENU_ROCK_START_HEIGHTS;
     menuLoneRockX = randomRockColumnX();
     menuRocks.clear();
@@ -117,7 +118,7 @@ static void drawMenuItems() {
 
 void menuFrame() {
     if (!menuShownBefore) {
-        placeLoneRock();
+        setUpMenuRocks();
         menuShownBefore = true;
     }
     handleMenuPresses();
