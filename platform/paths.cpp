@@ -66,6 +66,7 @@ std::string platformCardMountPoint() {
 #endif
 }
 
+#ifndef BRAKKAL2_CONSOLE
 static bool runningInstalled() {
 #ifdef BRAKKAL2_INSTALLED_DATA_DIR
     char here[PATH_MAX], installed[PATH_MAX];
@@ -75,6 +76,7 @@ static bool runningInstalled() {
     return false;
 #endif
 }
+#endif
 
 std::string platformUserDataDir() {
 #ifdef BRAKKAL2_CONSOLE
