@@ -54,6 +54,8 @@ static std::string homeDataDir() {
     return "/tmp/brakkal2-" + std::to_string(getuid());
 }
 
+std::string platformPersonalDataDir() { return homeDataDir() + "/"; }
+
 std::string platformCardMountPoint() {
 #ifdef BRAKKAL2_CONSOLE
     return "/mnt/sd";
