@@ -45,7 +45,6 @@ static constexpr int OPEN_PIXELS = 124;
 // Decodes one of the built-in BMPs into a 16-bit surface whose magenta
 // pixels are transparent.
 static SDL_Surface* keyedSurfaceFromBmp(const unsigned char* bytes, size_t size) {
-    if (size == 0) return nullptr;
     SDL_Surface* decoded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, int(size)), 1);
     if (!decoded) return nullptr;
     SDL_Surface* keyed = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCCOLORKEY, decoded->w,
@@ -75,7 +74,7 @@ void overlayInit(SDL_Surface* screen) {
     capSurface = keyedSurfaceFromBmp(overlayCapBmp, overlayCapBmpSize);
     if (!TTF_WasInit()) TTF_Init();
     // The font is built in and never changes: one opening serves the run.
-    if (!overlayFont && overlayFontTtfSize > 0)
+    if (!overlayFont)
         overlayFont = TTF_OpenFontRW(SDL_RWFromConstMem(overlayFontTtf, int(overlayFontTtfSize)),
                                      1, FONT_POINTS);
 }

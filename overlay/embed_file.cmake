@@ -3,13 +3,11 @@
 #
 #   cmake -DINPUT=file -DOUTPUT=file.cpp -DSYMBOL=name -P embed_file.cmake
 #
-# Defines `const unsigned char name[]` and `const size_t nameSize`. A missing
-# input gives an empty array.
-if(EXISTS "${INPUT}")
-  file(READ "${INPUT}" hex HEX)
-else()
-  set(hex "")
+# Defines `const unsigned char name[]` and `const size_t nameSize`.
+if(NOT EXISTS "${INPUT}")
+  message(FATAL_ERROR "${INPUT} is missing")
 endif()
+file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
 
@@ -23,7 +21,7 @@ while(at LESS digits)
   math(EXPR at "${at} + 32")
 endwhile()
 if(size EQUAL 0)
-  set(lines "    0\n")
+  message(FATAL_ERROR "${INPUT} is empty")
 endif()
 
 file(WRITE "${OUTPUT}"

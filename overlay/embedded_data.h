@@ -1,6 +1,5 @@
 // The overlay's pictures and font, compiled into the program from
-// overlay/art/ and the game's UI font (see CMakeLists.txt). An array of size
-// 0 means the file was not there when the program was built.
+// overlay/art/ and the game's UI font (see CMakeLists.txt).
 #pragma once
 #include <cstddef>
 

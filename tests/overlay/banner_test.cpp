@@ -3,7 +3,6 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
-#include "overlay/embedded_data.h"
 #include "overlay/overlay.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
@@ -151,13 +150,11 @@ TEST_F(BannerTest, TitlePhaseShowsTheOpenBannerAndTheTitle) {
     EXPECT_EQ(litPixels(0, 210, 23, 239), 0);
     EXPECT_EQ(litPixels(296, 210, 319, 239), 0);
     EXPECT_EQ(litPixels(0, 234, 319, 239), 0);
-    if (overlayFontTtfSize == 0) GTEST_SKIP() << "built without the font";
     EXPECT_GT(yellowPixels(50, 200, 319, 239), 0);
     EXPECT_EQ(yellowPixels(48, 200, 49, 239), 0) << "texts start at x 50, right of the badge";
 }
 
 TEST_F(BannerTest, DescriptionPhaseShowsBothLines) {
-    if (overlayFontTtfSize == 0) GTEST_SKIP() << "built without the font";
     const std::string line1 = "Climb out of the well that you fell into";  // 40 characters
     overlayNotify(18, 50, "I", (line1 + " without any power at all").c_str());
     frameAt(2449);
@@ -185,7 +182,6 @@ TEST_F(BannerTest, ClosingSinksTheBanner) {
 }
 
 TEST_F(BannerTest, TitleOnlyBannerClosesWithItsTitle) {
-    if (overlayFontTtfSize == 0) GTEST_SKIP() << "built without the font";
     overlayNotify(0, 0, "Login... Ann", "");
     frameAt(2450);  // closing starts at 2,450: the title is drawn at y 210
     EXPECT_GT(yellowPixels(50, 210, 319, 239), 0);
@@ -246,7 +242,6 @@ TEST_F(BannerTest, DisabledOverlayDropsOneBannerPerFrame) {
 }
 
 TEST_F(BannerTest, LongSecondLineIsCutAtTheScreenEdge) {
-    if (overlayFontTtfSize == 0) GTEST_SKIP() << "built without the font";
     std::string longLine(90, 'W');
     overlayNotify(9, 10, "", ("Short " + longLine).c_str());
     frameAt(300);
