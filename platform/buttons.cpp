@@ -62,6 +62,16 @@ static void addPress(ButtonFrame& frame, int button) {
     if (frame.pressCount < MAX_FRAME_PRESSES) frame.presses[frame.pressCount++] = uint8_t(button);
 }
 
+// The player may still close the window or take pictures while a replay runs.
+static void readEventsDuringReplay() {
+    if (scripted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) currentWindowEvents.closeRequested = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) currentWindowEvents.screenshot = true;
+    }
+}
+
 static bool altHeld() { return (SDL_GetModState() & KMOD_ALT) != 0; }
 
 static uint32_t keyboardHeld() {
@@ -128,25 +138,18 @@ static void readSdlFrame() {
 void platformReadButtons() {
     currentWindowEvents = WindowEvents();
     if (replayNextFrame(currentFrame, currentWindowEvents)) {
-        // The player may still close the window or take pictures.
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) currentWindowEvents.closeRequested = true;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) currentWindowEvents.screenshot = true;
-        }
+        readEventsDuringReplay();
         return;
     }
     if (!scripted) {
         readSdlFrame();
-        replayRecordFrame(currentFrame, currentWindowEvents);
-        return;
-    }
-    if (scriptedFrames.empty()) {
+    } else if (scriptedFrames.empty()) {
         currentFrame = ButtonFrame();
-        return;
+    } else {
+        currentFrame = scriptedFrames.front();
+        scriptedFrames.pop_front();
     }
-    currentFrame = scriptedFrames.front();
-    scriptedFrames.pop_front();
+    replayRecordFrame(currentFrame, currentWindowEvents);
 }
 
 const ButtonFrame& platformButtons() { return currentFrame; }

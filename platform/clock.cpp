@@ -8,10 +8,9 @@ static bool testClock = false;
 static uint32_t testTicks = 0;
 
 uint32_t platformTicks() {
-    if (testClock) return testTicks;
     uint32_t ticks;
     if (replayNextTicks(ticks)) return ticks;
-    ticks = SDL_GetTicks();
+    ticks = testClock ? testTicks : SDL_GetTicks();
     replayRecordTicks(ticks);
     return ticks;
 }
