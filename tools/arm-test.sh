@@ -1,0 +1,38 @@
+#!/bin/sh
+# Cross-compiles the game and its tests for 32-bit little-endian ARM (armhf,
+# like the handheld) with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the tests under qemu-user with SDL's dummy drivers. Installs the
+# cross compiler and qemu when missing; the ARM libraries go into a sysroot
+# under the build directory, never into the system. Extra arguments go to
+# ctest, e.g. tools/arm-test.sh -R TextTable
+set -e
+cd "$(dirname "$0")/.."
+build="${BRAKKAL2_ARM_BUILD:-build-arm}"
+
+packages="g++-arm-linux-gnueabihf qemu-user cmake make pkg-config"
+missing=""
+for p in $packages; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ -n "$missing" ]; then
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+fi
+
+tools/arm-sysroot.sh "$build/sysroot"
+sysroot="$(cd "$build/sysroot" && pwd)"
+
+jobs="$(nproc)"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
+    -DBRAKKAL2_ARM_SYSROOT="$sysroot" -DBRAKKAL2_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+header="$(arm-linux-gnueabihf-readelf -h "$build/brakkal2")"
+for field in "Class: *ELF32" "Data: *2's complement, little endian" "Machine: *ARM"; do
+    echo "$header" | grep -q "$field" || {
+        echo "$build/brakkal2 is not a 32-bit little-endian ARM program"
+        exit 1
+    }
+done
+ctest --test-dir "$build" -j"$jobs" --output-on-failure "$@"
