@@ -38,5 +38,8 @@ void overlayInit(SDL_Surface* screen);
 void overlayDraw();
 void overlayFree();
 void overlaySetEnabled(int flag);
+// Back to the state at program start: no banners, first frame still to come,
+// banners on. For tests and replays, which run many starts in one process.
+void overlayReset();
 void overlayDrawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green,
                      int blue, _TTF_Font* font);

@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "platform/replay.h"
+
 static SDL_Joystick* joystick0 = nullptr;
 static bool keyboardStandsIn = false;
 static ButtonFrame currentFrame;
@@ -60,12 +62,26 @@ static void addPress(ButtonFrame& frame, int button) {
     if (frame.pressCount < MAX_FRAME_PRESSES) frame.presses[frame.pressCount++] = uint8_t(button);
 }
 
+// The player may still close the window or take pictures while a replay runs.
+static void readEventsDuringReplay() {
+    if (scripted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) currentWindowEvents.closeRequested = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) currentWindowEvents.screenshot = true;
+    }
+}
+
+static bool altHeld() { return (SDL_GetModState() & KMOD_ALT) != 0; }
+
 static uint32_t keyboardHeld() {
     uint32_t held = 0;
     int count = 0;
     const Uint8* keys = SDL_GetKeyState(&count);
     for (int key = 0; key < count; key++) {
         if (!keys[key]) continue;
+        // Alt+Enter switches the display; it is no Start press.
+        if (key == SDLK_RETURN && altHeld()) continue;
         int button = buttonOfKey(SDLKey(key));
         if (button >= 0) held |= 1u << button;
     }
@@ -80,6 +96,18 @@ static uint32_t joystickHeld() {
     return held;
 }
 
+static void readKey(const SDL_keysym& key, ButtonFrame& frame) {
+    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+        currentWindowEvents.toggleFullscreen = true;
+        return;
+    }
+    if (key.sym == SDLK_F12) {
+        currentWindowEvents.screenshot = true;
+        return;
+    }
+    if (keyboardStandsIn) addPress(frame, buttonOfKey(key.sym));
+}
+
 static void readSdlFrame() {
     ButtonFrame frame;
     SDL_Event event;
@@ -89,7 +117,7 @@ static void readSdlFrame() {
             if (event.jbutton.which == 0) addPress(frame, event.jbutton.button);
             break;
         case SDL_KEYDOWN:
-            if (keyboardStandsIn) addPress(frame, buttonOfKey(event.key.keysym.sym));
+            readKey(event.key.keysym, frame);
             break;
         case SDL_QUIT:
             currentWindowEvents.closeRequested = true;
@@ -108,17 +136,20 @@ static void readSdlFrame() {
 }
 
 void platformReadButtons() {
-    currentWindowEvents.focusLost = false;
+    currentWindowEvents = WindowEvents();
+    if (replayNextFrame(currentFrame, currentWindowEvents)) {
+        readEventsDuringReplay();
+        return;
+    }
     if (!scripted) {
         readSdlFrame();
-        return;
-    }
-    if (scriptedFrames.empty()) {
+    } else if (scriptedFrames.empty()) {
         currentFrame = ButtonFrame();
-        return;
+    } else {
+        currentFrame = scriptedFrames.front();
+        scriptedFrames.pop_front();
     }
-    currentFrame = scriptedFrames.front();
-    scriptedFrames.pop_front();
+    replayRecordFrame(currentFrame, currentWindowEvents);
 }
 
 const ButtonFrame& platformButtons() { return currentFrame; }

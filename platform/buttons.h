@@ -46,6 +46,8 @@ struct ButtonFrame {
 struct WindowEvents {
     bool closeRequested = false;  // the window's close box
     bool focusLost = false;       // the window lost the input focus
+    bool toggleFullscreen = false;  // Alt+Enter
+    bool screenshot = false;        // F12
 };
 
 // Opens joystick 0, or the keyboard stand-in on a desktop. False when the

@@ -2,12 +2,21 @@
 
 #include <SDL/SDL.h>
 
+#include "platform/replay.h"
+
 static bool testClock = false;
 static uint32_t testTicks = 0;
 
-uint32_t platformTicks() { return testClock ? testTicks : SDL_GetTicks(); }
+uint32_t platformTicks() {
+    uint32_t ticks;
+    if (replayNextTicks(ticks)) return ticks;
+    ticks = testClock ? testTicks : SDL_GetTicks();
+    replayRecordTicks(ticks);
+    return ticks;
+}
 
 void platformDelay(uint32_t milliseconds) {
+    if (platformReplaying() && !replayPaced()) return;
     if (testClock)
         testTicks += milliseconds;
     else

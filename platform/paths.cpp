@@ -54,6 +54,8 @@ static std::string homeDataDir() {
     return "/tmp/brakkal2-" + std::to_string(getuid());
 }
 
+std::string platformPersonalDataDir() { return homeDataDir() + "/"; }
+
 std::string platformCardMountPoint() {
 #ifdef BRAKKAL2_CONSOLE
     return "/mnt/sd";
@@ -64,13 +66,25 @@ std::string platformCardMountPoint() {
 #endif
 }
 
+#ifndef BRAKKAL2_CONSOLE
+static bool runningInstalled() {
+#ifdef BRAKKAL2_INSTALLED_DATA_DIR
+    char here[PATH_MAX], installed[PATH_MAX];
+    return realpath(".", here) && realpath(BRAKKAL2_INSTALLED_DATA_DIR, installed) &&
+           std::string(here) == installed;
+#else
+    return false;
+#endif
+}
+#endif
+
 std::string platformUserDataDir() {
 #ifdef BRAKKAL2_CONSOLE
     return "";
 #else
     // Play from a writable game directory keeps its files there; an installed
     // game writes into the user's own data directory.
-    if (access(".", W_OK) == 0) return "";
+    if (access(".", W_OK) == 0 && !runningInstalled()) return "";
     std::string dir = homeDataDir();
     platformMakeDirectories(dir);
     return dir + "/";

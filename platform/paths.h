@@ -15,5 +15,9 @@ std::string platformCardMountPoint();
 // screenshots); the working directory on the console. Ends with "/".
 std::string platformUserDataDir();
 
+// The user's own data directory for the game ($XDG_DATA_HOME/brakkal2/ or
+// ~/.local/share/brakkal2/); screenshots go there. Ends with "/".
+std::string platformPersonalDataDir();
+
 // Creates directories along a path (mode 0755); false when it cannot.
 bool platformMakeDirectories(const std::string& path);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "screens/screens.h"
 #include "game/play.h"
+#include "game/play_state.h"
 #include "shell/display.h"
 #include "shell/shell.h"
 
@@ -24,10 +25,23 @@ uint32_t frameWait(uint32_t elapsed) {
     return uint32_t(wait);
 }
 
+// The desktop's own events: closing the window leaves as the menu's exit
+// does, and a game that loses the focus pauses as Start would.
+static void handleWindowEvents() {
+    const WindowEvents& events = platformWindowEvents();
+    if (events.closeRequested) quitRequested = 1;
+    if (events.toggleFullscreen) toggleFullscreen();
+    if (events.screenshot) saveScreenshot();
+    if (events.focusLost && screenState == SCREEN_PLAY) {
+        screenState = SCREEN_PAUSE;
+        playStartReleased = 0;
+    }
+}
+
 void runFrame() {
     SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
-    if (platformWindowEvents().closeRequested) quitRequested = 1;
+    handleWindowEvents();
     if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
     uint32_t wait = frameWait(platformTicks() - frameStamp);
     if (wait) platformDelay(wait);

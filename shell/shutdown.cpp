@@ -5,9 +5,12 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/launcher.h"
+#include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
 #include "shell/display.h"
+#include "shell/options.h"
+#include "shell/replay_report.h"
 #include "shell/shell.h"
 
 void shutDownGame() {
@@ -24,8 +27,16 @@ void shutDownGame() {
 }
 
 int runGame(int argc, char** argv) {
+    readOptions(argc, argv);
+    if (options.help || options.version) {
+        options.help ? printUsage() : printVersion();
+        return 0;
+    }
     if (!startGame(argc, argv)) return 0;
     runMainLoop();
+    if (platformReplaying()) printReplayReport();
+    platformFinishRecording();
+    platformStopReplay();
     shutDownGame();
     return platformRunLauncher();
 }

@@ -5,15 +5,16 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "game/achievements.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
 #include "shell/display.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "store/exp.h"
 
@@ -39,11 +40,20 @@ static void openAchievementStore() {
     expSetStoreRoot(platformCardMountPoint() + "/exp/");
 }
 
+// A replay or a recording starts before anything reads the clock.
+static bool startSessionRecording() {
+    if (!options.replayPath.empty()) return platformStartReplay(options.replayPath, !options.fast);
+    if (!options.recordPath.empty()) return platformStartRecording(options.recordPath);
+    return true;
+}
+
 bool startGame(int argc, char** argv) {
     recordsPath = platformUserDataDir() + RECORDS_FILE;
     highScores.clear();
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);
+    readOptions(argc, argv);
+    if (!startSessionRecording()) return false;
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
     SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
     if (!openDisplay()) return false;
@@ -54,13 +64,13 @@ bool startGame(int argc, char** argv) {
     TTF_Init();
     if (uiFont) TTF_CloseFont(uiFont);  // a second start in one process
     uiFont = TTF_OpenFont("data/gemfont.ttf", 8);
-    srand(unsigned(time(nullptr)));
+    srand(platformSeconds());
     openAchievementStore();
     registerAchievements();
     loadSprites();
     loadBackground();
     loadSounds();
-    srand(unsigned(time(nullptr)));
+    srand(platformSeconds());
     Mix_Volume(-1, masterVolume);
     frameStamp = platformTicks();
     screenState = SCREEN_SPLASH;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::string sourceDir() {
     const char* dir = getenv("BRAKKAL2_SOURCE_DIR");
-    return dir ? dir : ".";
+    return dir ? dir : BRAKKAL2_SOURCE_DIR_BUILT_IN;
 }
 
 ScratchDir::ScratchDir() {

@@ -1,0 +1,58 @@
+#include "shell/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+GameOptions options;
+
+static const char* valueAfter(int& i, int argc, char** argv) {
+    if (i + 1 >= argc) return nullptr;
+    return argv[++i];
+}
+
+void readOptions(int argc, char** argv) {
+    options = GameOptions();
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            options.help = true;
+        } else if (strcmp(arg, "--version") == 0) {
+            options.version = true;
+        } else if (strcmp(arg, "--scale") == 0) {
+            if (const char* value = valueAfter(i, argc, argv)) options.scale = atoi(value);
+        } else if (strcmp(arg, "--record") == 0) {
+            if (const char* value = valueAfter(i, argc, argv)) options.recordPath = value;
+        } else if (strcmp(arg, "--replay") == 0) {
+            if (const char* value = valueAfter(i, argc, argv)) options.replayPath = value;
+        } else if (strcmp(arg, "--fast") == 0) {
+            options.fast = true;
+        }
+    }
+    if (options.scale < 0 || options.scale > 8) options.scale = 0;
+}
+
+void printUsage() {
+    printf(
+        "Usage: brakkal2 [options]\n"
+        "\n"
+        "Climb the heap of falling rocks to the exit.\n"
+        "\n"
+        "Options:\n"
+        "  -fullscreen      play full screen, scaled by whole numbers\n"
+        "  -scanlines       a 640x480 window with scan lines\n"
+        "  --scale N        a window N times 320x240 (2 or 3 for large screens)\n"
+        "  --record FILE    record a replay of this session\n"
+        "  --replay FILE    play a recorded session back\n"
+        "  --fast           with --replay: no waiting between frames\n"
+        "  --help           show this help\n"
+        "  --version        show the version\n"
+        "\n"
+        "Keys: arrows walk, Space jumps and chooses, Return pauses, Escape\n"
+        "leaves a paused game, +/- change the volume, Alt+Enter switches full\n"
+        "screen, F12 saves a screenshot.\n"
+        "\n"
+        "BRAKKAL2_CARD names the directory that stands for the console's SD card.\n");
+}
+
+void printVersion() { printf("Brakkal 2 %s\n", BRAKKAL2_VERSION); }

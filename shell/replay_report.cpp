@@ -1,0 +1,45 @@
+#include "shell/replay_report.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+
+#include "game/achievements.h"
+#include "game/play_state.h"
+#include "platform/replay.h"
+#include "shell/shell.h"
+#include "store/exp.h"
+
+uint32_t frameChecksum(SDL_Surface* surface) {
+    uint32_t hash = 2166136261u;
+    if (!surface || SDL_LockSurface(surface) != 0) return hash;
+    for (int y = 0; y < surface->h; y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w * 2; x++) {
+            hash ^= row[x];
+            hash *= 16777619u;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return hash;
+}
+
+std::string replayReport() {
+    std::string unlocked;
+    for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
+        if (!expIsUnlocked(id)) continue;
+        if (!unlocked.empty()) unlocked += ",";
+        unlocked += std::to_string(id);
+    }
+    if (unlocked.empty()) unlocked = "-";
+    char line[200];
+    snprintf(line, sizeof line, "frames %d score %d level %d lives %d unlocked %s checksum %08x",
+             platformReplayFramesPlayed(), int(score), int(level), int(lives), unlocked.c_str(),
+             frameChecksum(screen));
+    return line;
+}
+
+void printReplayReport() {
+    printf("%s\n", replayReport().c_str());
+    fflush(stdout);
+}

@@ -1,0 +1,14 @@
+// What a replayed session ended with, printed so that tests and players can
+// compare runs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+// FNV-1a over the 320×240 pixels of a 16-bit surface, row by row.
+uint32_t frameChecksum(SDL_Surface* surface);
+
+// "frames N score S level L lives V unlocked a,b,c checksum XXXXXXXX"
+std::string replayReport();
+void printReplayReport();

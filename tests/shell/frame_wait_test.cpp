@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include "shell/shell.h"
+
+namespace {
+
+struct WaitCase {
+    uint32_t elapsed;
+    uint32_t wait;
+};
+
+class FrameWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(FrameWait, FillsTheFrameUpTo16Milliseconds) {
+    EXPECT_EQ(frameWait(GetParam().elapsed), GetParam().wait) << "elapsed " << GetParam().elapsed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, FrameWait,
+                         ::testing::Values(WaitCase{0, 16}, WaitCase{1, 15}, WaitCase{15, 1},
+                                           WaitCase{16, 1},  // a full frame still yields 1 ms
+                                           WaitCase{17, 0}, WaitCase{500, 0},
+                                           WaitCase{0xFFFFFFFFu, 17},  // clock stepped back 1 ms
+                                           WaitCase{0xFFFFFF00u, 0}));
+
+TEST(FrameWait, WrappedTickCounterStillMeasuresTheFrame) {
+    uint32_t stamp = 0xFFFFFFF8u;
+    uint32_t now = 0x00000002u;
+    EXPECT_EQ(frameWait(now - stamp), 6u);
+}
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    uint32_t fullscreen;
+    int32_t scanlines;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, RecognisesWholeArgumentsAnywhere) {
+    fullscreenRequested = 0;
+    scanlinesRequested = 0;
+    std::vector<char*> argv;
+    for (const std::string& a : GetParam().args) argv.push_back(const_cast<char*>(a.c_str()));
+    readCommandLine(int(argv.size()), argv.data());
+    EXPECT_EQ(fullscreenRequested, GetParam().fullscreen);
+    EXPECT_EQ(scanlinesRequested, GetParam().scanlines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(CommandLineCase{{"brakkal2"}, 0, 0},
+                      CommandLineCase{{"brakkal2", "-fullscreen"}, SDL_FULLSCREEN, 0},
+                      CommandLineCase{{"brakkal2", "-scanlines", "x"}, 0, 1},
+                      CommandLineCase{{"-scanlines"}, 0, 1},  // even as the program name
+                      CommandLineCase{{"brakkal2", "-fullscreenx", "--scanlines", "-Scanlines"}, 0, 0},
+                      CommandLineCase{{"brakkal2", "x", "-scanlines", "-fullscreen"}, SDL_FULLSCREEN, 1}));
+
+}  // namespace

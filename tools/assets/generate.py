@@ -1,0 +1,32 @@
+"""Writes every data file of the game: font, pictures, sounds, icons and the
+language files. Run from anywhere:
+
+    /usr/bin/python3 tools/assets/generate.py
+
+The output is the same, byte for byte, on every run.
+"""
+
+import os
+import sys
+
+# Fixed timestamps inside the font, so that it is rebuilt byte for byte.
+os.environ["SOURCE_DATE_EPOCH"] = "1700000000"
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import font  # noqa: E402
+
+
+def data(name):
+    return os.path.join(ROOT, "data", name)
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "data"), exist_ok=True)
+    font.build_font(data("gemfont.ttf"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs the Debian packages that building, playing and testing need, when
+# they are missing. Uses sudo when not run as root.
+set -e
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev"
+if [ "${1:-}" = "--tests" ]; then
+    packages="$packages libgtest-dev xvfb xdotool imagemagick"
+fi
+missing=""
+for p in $packages; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
