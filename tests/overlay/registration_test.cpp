@@ -1,58 +1,23 @@
 // Start-up registration: the game's files in the store on a first start, the
 // login banner, and the choice of the game's own language.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "game/achievements.h"
-#include "localisation/text_table.h"
-#include "overlay/overlay.h"
-#include "platform/clock.h"
-#include "shell/shell.h"
-#include "store/exp.h"
-#include "tests/support/test_support.h"
+#include "tests/overlay/game_with_store.h"
 
 namespace {
 
-constexpr const char* GAME_DIR = "exp/ann/quenlorix_brakkal2/";
-
-class RegistrationTest : public ::testing::Test {
+class RegistrationTest : public GameWithStore {
 protected:
-    ScratchDir gameDir;  // the working directory, with data/ and lang/
-    ScratchDir card;
-    DummyScreen display;
-    std::unique_ptr<InDirectory> inGameDir;
-
-    void SetUp() override {
-        linkGameData(gameDir.path());
-        inGameDir = std::make_unique<InDirectory>(gameDir.path());
-        textTable = TextTable();  // lists lang/ of this directory
-        overlayReset();
-        platformUseTestClock(1000);
-        expSetStoreRoot(card.path() + "/exp/");
-    }
-    void TearDown() override {
-        overlayFree();
-        overlayReset();
-        platformUseRealClock();
-    }
-
-    void writeProfile(const std::string& language) {
-        card.write("exp/activeexp", "ann\n");
-        card.write("exp/ann/exp.cfg", "name=Ann\nlang=" + language + "\n");
-    }
-    std::string stored(const std::string& name) const { return card.read(GAME_DIR + name); }
-    bool isStored(const std::string& name) const { return card.exists(GAME_DIR + name); }
-
-    int languageIndex(const std::string& name) const {
-        for (int i = 0; i < textTable.languageCount(); i++)
-            if (name == textTable.languageName(i)) return i;
-        return -1;
-    }
-
     // What a first start leaves in the game's directory.
     void expectFirstStartFiles() {
-        EXPECT_EQ(stored("exp.dat").size(), 18u * 16u);
+        const int points[18] = {20, 40, 60, 20, 40, 10, 10, 10, 10, 10, 10, 10, 50, 25, 20, 30, 75, 50};
+        std::string records = stored("exp.dat");
+        ASSERT_EQ(records.size(), 18u * 16u);
+        for (int id = 1; id <= 18; id++) {
+            size_t at = size_t(id - 1) * 16;
+            EXPECT_EQ(readInt(records, at), id);
+            EXPECT_EQ(readInt(records, at + 4), points[id - 1]) << "points of " << id;
+            EXPECT_EQ(readInt(records, at + 8), id == 13 || id == 17 || id == 18) << "flag of " << id;
+            EXPECT_EQ(readInt(records, at + 12), 0) << "locked at first";
+        }
         ASSERT_GT(textTable.languageCount(), 0);
         for (int i = 0; i < textTable.languageCount(); i++) {
             std::string name = textTable.languageName(i);
