@@ -21,7 +21,15 @@ extern int32_t highlightedRow;
 // program chose the player's own data directory.
 extern std::string recordsPath;
 
+// Appends the five rows of "records.dat" to the table: 1 when the file could
+// be read, 0 (table unchanged) when it cannot.
 int loadHighScores();
 void appendDefaultHighScores();
 void saveHighScores();
+// Offers the running game's score to the table under the store's player
+// name; a score that enters is saved at once.
 void insertHighScore();
+
+// The row a score enters the table as: the player's name cut to 23
+// characters, or "Player" when the store knows no name.
+ScoreEntry makeScoreEntry(int32_t points, const char* playerName);

@@ -1,10 +1,9 @@
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
+#include "screens/face_button.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "shell/text.h"
-
-static bool isFaceButton(int button) { return button >= BUTTON_A && button <= BUTTON_Y; }
 
 void splashFrame() {
     const ButtonFrame& buttons = platformButtons();

@@ -17,6 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import font  # noqa: E402
+import texts  # noqa: E402
 
 
 def data(name):
@@ -26,6 +27,7 @@ def data(name):
 def main():
     os.makedirs(os.path.join(ROOT, "data"), exist_ok=True)
     font.build_font(data("gemfont.ttf"))
+    texts.write_languages(os.path.join(ROOT, "lang"))
 
 
 if __name__ == "__main__":

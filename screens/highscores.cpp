@@ -1,0 +1,48 @@
+#include "screens/highscores.h"
+
+#include <cstring>
+
+#include "game/play_state.h"
+#include "screens/records_file.h"
+#include "store/exp.h"
+#include "store/safe_file.h"
+
+std::vector<ScoreEntry> highScores;
+int32_t highlightedRow = -1;
+std::string recordsPath = RECORDS_FILE;
+
+int loadHighScores() {
+    std::string bytes;
+    if (!readWholeFile(recordsPath, bytes, RECORDS_FILE_BYTES)) return 0;
+    for (const ScoreEntry& row : decodeScoreRows(bytes)) highScores.push_back(row);
+    return 1;
+}
+
+void appendDefaultHighScores() {
+    for (int row = 0; row < SCORE_ROWS; row++) highScores.push_back(defaultScoreEntry(row));
+}
+
+// A failed write leaves the previous file in place; the table in memory goes
+// on and is written again at the next chance.
+void saveHighScores() { replaceFile(recordsPath, encodeScoreRows(highScores)); }
+
+ScoreEntry makeScoreEntry(int32_t points, const char* playerName) {
+    ScoreEntry entry = {};
+    entry.score = points;
+    const char* name = playerName && *playerName ? playerName : "Player";
+    strncpy(entry.name, name, SCORE_NAME_SIZE - 1);
+    return entry;
+}
+
+void insertHighScore() {
+    // The new row ranks above an older row of the same score.
+    size_t row = 0;
+    while (row < highScores.size() && highScores[row].score > score) row++;
+    if (row == highScores.size()) return;
+    highScores.insert(highScores.begin() + long(row), makeScoreEntry(score, expPlayerName()));
+    highScores.pop_back();
+    highlightedRow = int32_t(row);
+    // Saved at once: on the handheld the power switch is a common way out,
+    // and a new best score must not be lost with it.
+    saveHighScores();
+}

@@ -1,0 +1,133 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/play_state.h"
+#include "game/rocks.h"
+#include "localisation/text_table.h"
+#include "platform/buttons.h"
+#include "screens/face_button.h"
+#include "screens/highscores.h"
+#include "screens/screens.h"
+#include "shell/assets.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+
+int32_t menuSelection = 0;
+int32_t menuLoneRockX = 0;
+int32_t menuLoneRockY = 0;
+std::vector<Rock> menuRocks;
+
+constexpr size_t MENU_ROCKS = 3;
+constexpr int32_t MENU_ROCK_COLUMNS = 20;
+constexpr int32_t MENU_ROCK_COLUMN_WIDTH = 16;
+constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
+constexpr int32_t MENU_ROCK_VARIANTS = 5;
+
+static bool menuShownBefore = false;
+
+void resetMenu() {
+    menuSelection = 0;
+    menuRocks.clear();
+    menuShownBefore = false;
+    menuLoneRockX = 0;
+    menuLoneRockY = 0;
+    startReleased = 0;
+}
+
+// Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
+static int32_t randomRockColumnX() { return (rand() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
+
+static void setUpMenuRocks() {
+    menuLoneRockY = rand() % MENU_ROCK_START_HEIGHTS;
+    menuLoneRockX = randomRockColumnX();
+    menuRocks.clear();
+}
+
+static void startNewGame() {
+    lives = 3;
+    level = 0;
+    score = 0;
+    play.rocksShattered = 0;
+    play.climbFrames = 0;
+    resetCollected();
+    startLevel();
+    screenState = SCREEN_PLAY;
+}
+
+// Every press of the frame counts, also those after a game was started.
+static void handleMenuPresses() {
+    const ButtonFrame& buttons = platformButtons();
+    for (int i = 0; i < buttons.pressCount; i++) {
+        int button = buttons.presses[i];
+        if (button == BUTTON_UP || button == BUTTON_DOWN)
+            menuSelection = menuSelection == 0 ? 1 : 0;
+        else if (isFaceButton(button) && menuSelection != 0)
+            quitRequested = 1;
+        else if (isFaceButton(button))
+            startNewGame();
+    }
+}
+
+// A rock that has left the bottom of the screen comes back above the top in
+// another column.
+static void dropOnePixel(int32_t& x, int32_t& y) {
+    y += 1;
+    if (y > SCREEN_HEIGHT) {
+        x = randomRockColumnX();
+        y = -16;
+    }
+}
+
+static void addMenuRock() {
+    Rock rock = {};
+    rock.variant = rand() % MENU_ROCK_VARIANTS;
+    rock.x = randomRockColumnX();
+    rock.y = rand() % MENU_ROCK_START_HEIGHTS;
+    rock.falling = 1;
+    menuRocks.push_back(rock);
+}
+
+static void dropMenuRocks() {
+    for (Rock& rock : menuRocks) {
+        dropOnePixel(rock.x, rock.y);
+        drawSprite(rock32Frames[0], rock.x, rock.y);
+    }
+}
+
+static void drawScoreTable() {
+    char text[64];
+    for (size_t i = 0; i < highScores.size(); i++) {
+        int y = 50 + 15 * int(i);
+        bool highlighted = int32_t(i) == highlightedRow;
+        int blue = highlighted ? 0 : 255;
+        snprintf(text, sizeof text, "%i", int(i) + 1);
+        drawText(screen, text, 160, y, 255, 255, blue);
+        snprintf(text, sizeof text, "%i %.*s", highScores[i].score, SCORE_NAME_SIZE - 1, highScores[i].name);
+        drawText(screen, text, 175, y, 255, 255, blue);
+    }
+}
+
+static void drawMenuItems() {
+    drawText(screen, textTable.line(3), 60, 130, 255, 255, 255);
+    drawText(screen, textTable.line(4), 60, 150, 255, 255, 255);
+    if (menuSelection == 0)
+        drawText(screen, textTable.line(3), 59, 129, 255, 0, 0);
+    else
+        drawText(screen, textTable.line(4), 59, 149, 255, 0, 0);
+}
+
+void menuFrame() {
+    if (!menuShownBefore) {
+        setUpMenuRocks();
+        menuShownBefore = true;
+    }
+    handleMenuPresses();
+    dropOnePixel(menuLoneRockX, menuLoneRockY);
+    drawSprite(backgroundSurface, 0, 0);
+    drawSprite(rock32Frames[0], menuLoneRockX, menuLoneRockY);
+    // One new rock a frame until three fall beside the lone one.
+    if (menuRocks.size() < MENU_ROCKS) addMenuRock();
+    dropMenuRocks();
+    drawScoreTable();
+    drawMenuItems();
+}

@@ -1,0 +1,207 @@
+// The language files: their bytes, headers and lines 1 to 46 as the game
+// reads them, and that every text fits the screen where it is drawn.
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "localisation/text_table.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int LAST_LINE = 46;
+constexpr int TITLE_BYTES = 20;
+constexpr int DESCRIPTION_BYTES = 100;
+constexpr int WRAP_CHARS = 48;
+constexpr int SCREEN_RIGHT = 320;
+constexpr int BANNER_TEXT_X = 50;
+constexpr int BANNER_RIGHT = 294;  // the banner's cap starts here
+
+const char* const LANGUAGE_NAMES[] = {"english", "german", "french", "spanish"};
+
+std::vector<std::string> languageFiles() {
+    std::vector<std::string> names;
+    DIR* dir = opendir((sourceDir() + "/lang").c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool isTitleLine(int n) { return n >= 11 && n % 2 == 1; }
+bool isDescriptionLine(int n) { return n >= 12 && n % 2 == 0; }
+
+// The banner's layout of a description: the text before the last blank at
+// positions 1 to 48, and the rest; both empty when it cannot be split.
+std::pair<std::string, std::string> splitDescription(const std::string& text) {
+    if (text.size() <= size_t(WRAP_CHARS)) return {text, ""};
+    for (int i = WRAP_CHARS; i >= 1; i--)
+        if (text[i] == ' ') return {text.substr(0, i), text.substr(i + 1)};
+    return {"", ""};
+}
+
+TEST(LanguageFiles, EnglishSortsFirstAndTheOthersFollow) {
+    std::vector<std::string> files = languageFiles();
+    ASSERT_GE(files.size(), 4u);
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        std::string bytes = readFile(sourceDir() + "/lang/" + file);
+        size_t start = bytes.find("@lang ");
+        ASSERT_NE(start, std::string::npos) << file;
+        names.push_back(bytes.substr(start + 6, bytes.find('\r', start) - start - 6));
+    }
+    for (size_t i = 0; i < 4; i++) EXPECT_EQ(names[i], LANGUAGE_NAMES[i]);
+}
+
+// Every line ends in CR LF, and every byte is printable ISO 8859-1: the
+// reader drops each value's last byte, so a bare LF would eat a letter.
+TEST(LanguageFiles, AreLatin1WithCrLfLineEnds) {
+    for (const std::string& file : languageFiles()) {
+        std::string bytes = readFile(sourceDir() + "/lang/" + file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << file;
+        for (size_t i = 0; i < bytes.size(); i++) {
+            unsigned char c = bytes[i];
+            if (c == '\n') {
+                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << file << ": bare LF at byte " << i;
+            } else if (c == '\r') {
+                EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << file << ": bare CR at byte " << i;
+            } else {
+                EXPECT_TRUE(c >= 0x20 && (c < 0x7F || c >= 0xA0)) << file << ": byte " << int(c) << " at " << i;
+            }
+        }
+    }
+}
+
+// The files as the game's text table reads them, from a game directory.
+class LanguageTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        linkGameData(gameDir.path());
+        in = new InDirectory(gameDir.path());
+        table = new TextTable();
+    }
+    void TearDown() override {
+        delete table;
+        delete in;
+    }
+    int languageIndex(const std::string& name) const {
+        for (int i = 0; i < table->languageCount(); i++)
+            if (name == table->languageName(i)) return i;
+        return -1;
+    }
+    ScratchDir gameDir;
+    InDirectory* in = nullptr;
+    TextTable* table = nullptr;
+};
+
+TEST_F(LanguageTexts, HeadersNameTheLanguageAndTheAuthor) {
+    EXPECT_EQ(table->languageCount(), int(languageFiles().size()));
+    for (int i = 0; i < table->languageCount(); i++) {
+        std::string name = table->languageName(i);
+        ASSERT_FALSE(name.empty());
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            << "\"" << name << "\" is not a plain lower-case word";
+        EXPECT_STRNE(table->languageAuthor(i), "") << name;
+    }
+    for (const char* name : LANGUAGE_NAMES) EXPECT_GE(languageIndex(name), 0) << name;
+}
+
+TEST_F(LanguageTexts, EveryLineIsThereWithinItsLimits) {
+    for (int i = 0; i < table->languageCount(); i++) {
+        table->load(i);
+        std::string language = table->languageName(i);
+        for (int n = 1; n <= LAST_LINE; n++) {
+            std::string text = table->line(n);
+            SCOPED_TRACE(language + " line " + std::to_string(n) + ": \"" + text + "\"");
+            EXPECT_FALSE(text.empty());
+            EXPECT_NE(text.front(), ' ');
+            EXPECT_NE(text.back(), ' ');
+            if (isTitleLine(n)) {
+                EXPECT_LE(text.size(), size_t(TITLE_BYTES));
+            }
+            if (isDescriptionLine(n)) {
+                EXPECT_LE(text.size(), size_t(DESCRIPTION_BYTES));
+                EXPECT_FALSE(splitDescription(text).first.empty()) << "no blank at positions 1 to 48";
+            }
+            bool isFormat = n >= 8 && n <= 10;
+            size_t percent = text.find('%');
+            if (isFormat) {
+                ASSERT_NE(percent, std::string::npos);
+                EXPECT_EQ(text.substr(percent, 2), "%i");
+                EXPECT_EQ(text.find('%', percent + 1), std::string::npos) << "more than one conversion";
+            } else {
+                EXPECT_EQ(percent, std::string::npos) << "only lines 8 to 10 are formats";
+            }
+        }
+        EXPECT_STREQ(table->line(LAST_LINE + 1), "");
+    }
+}
+
+// The font measures every text where the game draws it: splash, menu and
+// pause lines inside the screen, the status line with the power icon and its
+// seconds after it, and the achievement texts inside the banner.
+TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont("data/gemfont.ttf", 8);
+    ASSERT_NE(font, nullptr);
+    auto width = [font](const std::string& text) {
+        int w = 0, h = 0;
+        TTF_SizeText(font, text.c_str(), &w, &h);
+        return w;
+    };
+    struct Placed {
+        int line;
+        int x;
+    };
+    const Placed screenTexts[] = {{1, 110}, {2, 130}, {3, 60}, {4, 60}, {5, 145}, {6, 100}, {7, 100}};
+    for (int i = 0; i < table->languageCount(); i++) {
+        table->load(i);
+        std::string language = table->languageName(i);
+        for (const Placed& placed : screenTexts)
+            EXPECT_LE(placed.x + width(table->line(placed.line)), SCREEN_RIGHT)
+                << language << " line " << placed.line;
+
+        char level[64], lives[64], score[64];
+        snprintf(level, sizeof level, table->line(8), 99);
+        snprintf(lives, sizeof lives, table->line(9), 99);
+        snprintf(score, sizeof score, table->line(10), 999999);
+        std::string status = std::string(level) + "     " + lives + "     " + score + "     ";
+        EXPECT_GT(width(status), 0);
+        EXPECT_LE(width(status) + 44 + width(" 30"), SCREEN_RIGHT) << language << ": " << status;
+
+        for (int n = 11; n <= LAST_LINE; n++) {
+            std::string text = table->line(n);
+            if (isTitleLine(n)) {
+                EXPECT_LE(BANNER_TEXT_X + width(text), BANNER_RIGHT) << language << " title " << text;
+            } else {
+                auto lines = splitDescription(text);
+                EXPECT_LE(BANNER_TEXT_X + width(lines.first), BANNER_RIGHT) << language << ": " << lines.first;
+                EXPECT_LE(BANNER_TEXT_X + width(lines.second), BANNER_RIGHT) << language << ": " << lines.second;
+            }
+        }
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The splash screen and the title menu.
+#include <cstdlib>
+#include <vector>
+
+#include "game/play_state.h"
+#include "screens/highscores.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
+#include "tests/screens/front_end_fixture.h"
+
+namespace {
+
+class TitleMenu : public FrontEndTest {};
+
+TEST_F(TitleMenu, SplashGoesOnToTheMenuOnAFaceButtonOnly) {
+    for (int button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y}) {
+        screenState = SCREEN_SPLASH;
+        runFrame(splashFrame, buttonsPressed({BUTTON_START, BUTTON_SELECT, BUTTON_UP}));
+        EXPECT_EQ(screenState, SCREEN_SPLASH);
+        runFrame(splashFrame, buttonsPressed({button}));
+        EXPECT_EQ(screenState, SCREEN_MENU) << button;
+    }
+}
+
+struct ToggleCase {
+    int32_t before;
+    std::vector<int> presses;
+    int32_t after;
+};
+
+TEST_F(TitleMenu, UpAndDownToggleBetweenTheTwoItems) {
+    const ToggleCase cases[] = {
+        {0, {BUTTON_UP}, 1},
+        {0, {BUTTON_DOWN}, 1},
+        {1, {BUTTON_UP}, 0},
+        {1, {BUTTON_DOWN}, 0},
+        {0, {BUTTON_DOWN, BUTTON_UP}, 0},
+        {0, {BUTTON_DOWN, BUTTON_DOWN, BUTTON_UP}, 1},
+        {7, {BUTTON_UP}, 0},  // an out-of-range selection comes back to the first item
+        {1, {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L, BUTTON_R,
+             BUTTON_VOLUME_UP, BUTTON_VOLUME_DOWN}, 1},
+    };
+    for (const ToggleCase& c : cases) {
+        menuSelection = c.before;
+        ButtonFrame frame;
+        for (int b : c.presses) frame.presses[frame.pressCount++] = uint8_t(b);
+        runFrame(menuFrame, frame);
+        EXPECT_EQ(menuSelection, c.after) << "from " << c.before << " with " << c.presses.size() << " presses";
+        EXPECT_EQ(screenState, SCREEN_MENU);
+        EXPECT_EQ(quitRequested, 0);
+    }
+}
+
+TEST_F(TitleMenu, FaceButtonOnTheSecondItemLeavesTheProgram) {
+    for (int button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y}) {
+        quitRequested = 0;
+        menuSelection = 1;
+        runFrame(menuFrame, buttonsPressed({button}));
+        EXPECT_EQ(quitRequested, 1);
+        EXPECT_EQ(screenState, SCREEN_MENU);
+    }
+}
+
+TEST_F(TitleMenu, FaceButtonOnTheFirstItemStartsANewGame) {
+    // What a finished game left behind.
+    lives = 0;
+    level = 4;
+    score = 1234;
+    play.rocksShattered = 9;
+    play.climbFrames = 300;
+    play.wellTop = 96;
+    for (int32_t& flag : play.collected) flag = 1;
+
+    runFrame(menuFrame, buttonsPressed({BUTTON_B}));
+
+    EXPECT_EQ(screenState, SCREEN_PLAY);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(play.rocksShattered, 0);
+    EXPECT_EQ(play.climbFrames, 0);
+    EXPECT_EQ(allCollected(), 0);
+    for (int32_t flag : play.collected) EXPECT_EQ(flag, 0);
+    // Not a counter of the game: kept from the last one.
+    EXPECT_EQ(play.wellTop, 96);
+    EXPECT_EQ(quitRequested, 0);
+}
+
+TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
+    srand(20261216);
+    std::vector<int> r;
+    for (int i = 0; i < 12; i++) r.push_back(rand());
+    srand(20261216);
+
+    runFrame(menuFrame, ButtonFrame());
+    // First call: the lone rock's y, then its x; then one new rock: variant, x, y.
+    EXPECT_EQ(menuLoneRockY, r[0] % 200 + 1);
+    EXPECT_EQ(menuLoneRockX, r[1] % 20 * 16);
+    ASSERT_EQ(menuRocks.size(), 1u);
+    EXPECT_EQ(menuRocks[0].variant, r[2] % 5);
+    EXPECT_EQ(menuRocks[0].x, r[3] % 20 * 16);
+    EXPECT_EQ(menuRocks[0].y, r[4] % 200 + 1);
+    EXPECT_EQ(menuRocks[0].falling, 1);
+
+    runFrame(menuFrame, ButtonFrame());
+    runFrame(menuFrame, ButtonFrame());
+    runFrame(menuFrame, ButtonFrame());  // three rocks: no new one
+    EXPECT_EQ(menuLoneRockY, r[0] % 200 + 4);
+    EXPECT_EQ(menuLoneRockX, r[1] % 20 * 16);
+    ASSERT_EQ(menuRocks.size(), 3u);
+    EXPECT_EQ(menuRocks[0].y, r[4] % 200 + 4);
+    EXPECT_EQ(menuRocks[1].variant, r[5] % 5);
+    EXPECT_EQ(menuRocks[1].x, r[6] % 20 * 16);
+    EXPECT_EQ(menuRocks[1].y, r[7] % 200 + 3);
+    EXPECT_EQ(menuRocks[2].variant, r[8] % 5);
+    EXPECT_EQ(menuRocks[2].x, r[9] % 20 * 16);
+    EXPECT_EQ(menuRocks[2].y, r[10] % 200 + 2);
+    EXPECT_EQ(rand(), r[11]);
+}
+
+TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
+    for (int i = 0; i < 3; i++) runFrame(menuFrame, ButtonFrame());
+    menuLoneRockY = 240;
+    menuRocks[0].y = 239;
+    menuRocks[1].y = 240;
+    menuRocks[2].y = -16;
+    int32_t x0 = menuRocks[0].x, x2 = menuRocks[2].x;
+    srand(77);
+    int first = rand(), second = rand();
+    srand(77);
+
+    runFrame(menuFrame, ButtonFrame());
+
+    EXPECT_EQ(menuLoneRockY, -16);
+    EXPECT_EQ(menuLoneRockX, first % 20 * 16);
+    EXPECT_EQ(menuRocks[0].y, 240);  // at the edge, not yet below it
+    EXPECT_EQ(menuRocks[0].x, x0);
+    EXPECT_EQ(menuRocks[1].y, -16);
+    EXPECT_EQ(menuRocks[1].x, second % 20 * 16);
+    EXPECT_EQ(menuRocks[2].y, -15);
+    EXPECT_EQ(menuRocks[2].x, x2);
+}
+
+TEST_F(TitleMenu, RocksResumeWhereTheyWereAtTheNextVisit) {
+    runFrame(menuFrame, ButtonFrame());
+    int32_t loneY = menuLoneRockY, loneX = menuLoneRockX;
+    runFrame(menuFrame, buttonsPressed({BUTTON_A}));
+    ASSERT_EQ(screenState, SCREEN_PLAY);
+    screenState = SCREEN_MENU;
+    runFrame(menuFrame, ButtonFrame());
+    EXPECT_EQ(menuLoneRockY, loneY + 2);
+    EXPECT_EQ(menuLoneRockX, loneX);
+    EXPECT_EQ(menuRocks.size(), 3u);
+}
+
+TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
+    loadFontAndTexts();
+    appendDefaultHighScores();
+    auto rowBox = [](int row, const std::function<bool(const Rgb&)>& test) {
+        return countPixels(160, 50 + 15 * row, 160, 12, test);
+    };
+    auto itemBox = [](int item, const std::function<bool(const Rgb&)>& test) {
+        return countPixels(55, 127 + 20 * item, 120, 14, test);
+    };
+
+    highlightedRow = -1;
+    menuSelection = 0;
+    runFrame(menuFrame, ButtonFrame());
+    for (int row = 0; row < 5; row++) {
+        EXPECT_GT(rowBox(row, isWhite), 0) << row;
+        EXPECT_EQ(rowBox(row, isYellow), 0) << row;
+    }
+    EXPECT_GT(itemBox(0, isPureRed), 0);
+    EXPECT_EQ(itemBox(1, isPureRed), 0);
+    EXPECT_GT(itemBox(1, isWhite), 0);
+
+    highlightedRow = 1;
+    runFrame(menuFrame, buttonsPressed({BUTTON_DOWN}));
+    EXPECT_GT(rowBox(1, isYellow), 0);
+    EXPECT_EQ(rowBox(1, isWhite), 0);
+    // Both texts of the row, its number and its score with the name.
+    EXPECT_GT(countPixels(160, 65, 14, 12, isYellow), 0);
+    EXPECT_GT(countPixels(175, 65, 145, 12, isYellow), 0);
+    for (int row : {0, 2, 3, 4}) EXPECT_EQ(rowBox(row, isYellow), 0) << row;
+    EXPECT_EQ(itemBox(0, isPureRed), 0);
+    EXPECT_GT(itemBox(1, isPureRed), 0);
+}
+
+}  // namespace
