@@ -197,6 +197,25 @@ TEST_F(UnlockTest, RockHitWhileFlyingOffTheHeap) {
     expectUnlocked(17);
 }
 
+// Climbing counts over the whole game: the 800th frame of it unlocks 13.
+TEST_F(UnlockTest, ClimbingEightHundredFrames) {
+    wall(176, 10);
+    play.heroX = 160;
+    play.heroY = FLOOR_Y;
+    givePower(Climb);
+    play.climbFrames = 798;
+    ButtonFrame right = buttonsHeld({BUTTON_RIGHT});
+    playOneFrame(right);
+    calmField();
+    EXPECT_EQ(play.climbFrames, 799);
+    EXPECT_LT(play.heroY, FLOOR_Y) << "climbing up the wall";
+    EXPECT_TRUE(notificationQueue.empty());
+    playOneFrame(right);
+    EXPECT_EQ(play.climbFrames, 800);
+    EXPECT_EQ(bannerIds(), (std::vector<int>{13}));
+    expectUnlocked(13);
+}
+
 // A fall of more than 71 px into a well five rocks deep unlocks 5 and then
 // 4; flying out of that well later unlocks 18.
 TEST_F(UnlockTest, DeepFallThenEscapeFromTheWell) {
