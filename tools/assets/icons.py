@@ -4,6 +4,8 @@ Each icon is a rounded tile in the colour of its group (levels blue, wells
 brown, objects in the object's own colour, feats purple) with a picture made
 of the game's sprites and the font's digits."""
 
+import math
+
 import font
 import sprites
 from canvas import Canvas, mix, shade
@@ -134,7 +136,6 @@ def mountaineer_icon():
 def collector_icon():
     """All seven objects, as seven gems around a centre."""
     c = tile(FEAT_PURPLE)
-    import math
     colors = [(90, 230, 110), (90, 220, 240), (210, 216, 228), (255, 224, 90), (244, 248, 255),
               (216, 150, 80), (230, 40, 60)]
     for i, color in enumerate(colors):
