@@ -1,0 +1,135 @@
+// Probes run as processes of their own: frames of one scene for callgrind,
+// the time from launch to the first frame, and the memory of a play session.
+#include <SDL/SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "bench/bench.h"
+#include "bench/bench_card.h"
+#include "bench/scenes.h"
+#include "game/play_state.h"
+#include "overlay/overlay.h"
+#include "platform/buttons.h"
+#include "platform/clock.h"
+#include "screens/highscores.h"
+#include "shell/shell.h"
+#include "store/exp.h"
+
+namespace fs = std::filesystem;
+
+static double nowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static double realtimeMs() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// callgrind counts only inside this function (--toggle-collect), so the
+// scene's preparation between frames is left out.
+extern "C" __attribute__((noinline)) void benchMeasuredFrame(void (*frame)()) {
+    frame();
+    asm volatile("" ::: "memory");
+}
+
+static constexpr int WARM_UP_FRAMES = 20;
+
+int probeFrames(const char* sceneName, int frames) {
+    const Scene* scene = findScene(sceneName);
+    if (!scene || frames <= 0) {
+        fprintf(stderr, "unknown scene %s; the scenes are:", sceneName);
+        for (int i = 0; i < benchSceneCount; i++) fprintf(stderr, " %s", benchScenes[i].name);
+        fprintf(stderr, "\n");
+        return 2;
+    }
+    if (!benchStartGame()) return 1;
+    // The font's glyph cache fills and the code is paged in.
+    for (int i = 0; i < WARM_UP_FRAMES; i++) {
+        scene->prepare();
+        scene->frame();
+    }
+    double spent = 0;
+    for (int i = 0; i < frames; i++) {
+        scene->prepare();
+        double start = nowMs();
+        benchMeasuredFrame(scene->frame);
+        spent += nowMs() - start;
+    }
+    printf("%s: %d frames, %.1f us a frame\n", scene->name, frames, spent * 1000 / frames);
+    benchStopGame();
+    return 0;
+}
+
+static bool profileHoldsAGame() {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(benchProfileDir(), error))
+        if (entry.is_directory()) return true;
+    return false;
+}
+
+// The real start-up on the real clock, the first frame with its pacing sleep
+// and its flip. BENCH_LAUNCH_MS, the wall-clock time at which the caller
+// started this process, adds the loading of the program to the figure.
+int probeStartup() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchCard();
+    bool later = profileHoldsAGame();
+    double start = nowMs();
+    char name[] = "brakkal2";
+    char* argv[] = {name, nullptr};
+    if (!startGame(1, argv)) return 1;
+    double started = nowMs();
+    runFrame();
+    double firstFrame = nowMs();
+    double launchedAt = getenv("BENCH_LAUNCH_MS") ? atof(getenv("BENCH_LAUNCH_MS")) : 0;
+    double fromLaunch = launchedAt > 0 ? realtimeMs() - launchedAt : 0;
+    printf("%s start: startGame %.1f ms, first frame %.1f ms, startGame to first frame %.1f ms",
+           later ? "later" : "first", started - start, firstFrame - started, firstFrame - start);
+    if (launchedAt > 0) printf(", launch to first frame %.1f ms", fromLaunch);
+    printf("\n");
+    recordsPath = benchCard() + "/" + RECORDS_FILE;
+    shutDownGame();
+    benchRemoveCard();
+    return 0;
+}
+
+// Buttons of a player who walks to and fro, jumps now and then, and starts
+// a new game whenever the menu shows.
+static ButtonFrame sessionButtons(int frame) {
+    if (screenState == SCREEN_SPLASH || screenState == SCREEN_MENU)
+        return frame % 30 == 0 ? buttonsPressed({BUTTON_A}) : ButtonFrame();
+    if (screenState == SCREEN_PAUSE) return frame % 20 == 0 ? buttonsPressed({BUTTON_START}) : ButtonFrame();
+    int walk = (frame / 150) % 2 == 0 ? BUTTON_RIGHT : BUTTON_LEFT;
+    if (frame % 45 < 10) return buttonsHeld({walk, BUTTON_A});
+    if (frame % 997 == 0) return buttonsHeld({BUTTON_START});
+    return buttonsHeld({walk});
+}
+
+int probeSession(int frames) {
+    if (!benchStartGame()) return 1;
+    int heavyFrames = 0;
+    for (int frame = 0; frame < frames; frame++) {
+        // Now and then the heaviest field, left to play on by itself.
+        if (frame % 1500 == 750 && screenState == SCREEN_PLAY) buildHeaviestPlayField();
+        if (screenState == SCREEN_PLAY && rockSize == 2 && landedRocks.size() > 300) heavyFrames++;
+        // Unlocks reach the store and the banner.
+        if (frame % 600 == 300) expUnlock(6 + (frame / 600) % 7);
+        platformQueueButtons(sessionButtons(frame));
+        runFrame();
+    }
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    printf("session: %d frames (%d on the heaviest field), level %d, peak resident size %.1f MiB\n", frames,
+           heavyFrames, level, usage.ru_maxrss / 1024.0);
+    benchStopGame();
+    return 0;
+}
