@@ -11,7 +11,8 @@
 typedef void (*NotifyCallback)(int id, int points, const char* title, const char* description);
 
 // Where the store lives: the card's mount point plus "exp/". "/mnt/sd/exp/"
-// until the program says otherwise; call before expInit.
+// until the program says otherwise; call before expInit. A "/" is added to a
+// root that lacks one.
 void expSetStoreRoot(const std::string& root);
 const std::string& expStoreRoot();
 
@@ -43,3 +44,7 @@ const char* expSavesDir();
 // console provides a profile. False when the name is unsafe or a write fails.
 bool expCreateProfile(const std::string& profileName, const std::string& playerName,
                       const std::string& language);
+
+// Makes an existing profile of the store's root the active one. False when
+// the name is unsafe, the profile has no "exp.cfg" or the write fails.
+bool expSelectProfile(const std::string& profileName);

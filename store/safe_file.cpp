@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <functional>
+
+#include "store/file_ops.h"
+
+static const size_t COPY_CHUNK = 4096;
 
 static std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -14,10 +17,10 @@ static std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-static bool writeAll(int fd, const std::string& bytes) {
+static bool writeAll(int fd, const char* data, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = fileWrite(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
@@ -26,43 +29,111 @@ static bool writeAll(int fd, const std::string& bytes) {
 }
 
 static void syncDirectory(const std::string& dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = fileOpen(dir, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    fileSync(fd);
+    fileClose(fd);
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
+// Fills a temporary file beside `path` through `fill`, then puts it in place.
+static bool replaceWith(const std::string& path, const std::function<bool(int)>& fill) {
     std::string temporary = path + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = fileOpen(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
-    bool written = writeAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0) written = false;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    bool written = fill(fd) && fileSync(fd) == 0;
+    if (fileClose(fd) != 0) written = false;
+    if (!written || fileRename(temporary, path) != 0) {
+        int error = errno;
+        fileUnlink(temporary);
+        errno = error;
         return false;
     }
     syncDirectory(directoryOf(path));
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, size_t limit) {
-    bytes.clear();
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    char buffer[4096];
-    while (bytes.size() < limit) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+bool replaceFile(const std::string& path, const std::string& bytes) {
+    return replaceWith(path, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()); });
+}
+
+static bool isRegularFile(int fd) {
+    struct stat status;
+    if (fileStatOpen(fd, &status) != 0) return false;
+    if (S_ISREG(status.st_mode)) return true;
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+static bool copyAll(int from, int to) {
+    char buffer[COPY_CHUNK];
+    for (;;) {
+        ssize_t n = fileRead(from, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(to, buffer, size_t(n))) return false;
+    }
+}
+
+bool replaceFileWithCopy(const std::string& path, const std::string& source) {
+    int from = fileOpen(source, O_RDONLY);
+    if (from < 0) return false;
+    bool copied = isRegularFile(from) && replaceWith(path, [&](int to) { return copyAll(from, to); });
+    int error = errno;
+    fileClose(from);
+    errno = error;
+    return copied;
+}
+
+static bool readUpTo(int fd, std::string& bytes, size_t limit) {
+    char buffer[COPY_CHUNK];
+    while (bytes.size() < limit) {
+        size_t wanted = limit - bytes.size();
+        if (wanted > sizeof buffer) wanted = sizeof buffer;
+        ssize_t n = fileRead(fd, buffer, wanted);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
         bytes.append(buffer, size_t(n));
     }
-    if (bytes.size() > limit) bytes.resize(limit);
-    close(fd);
     return true;
+}
+
+ReadResult readFileBytes(const std::string& path, std::string& bytes, size_t limit) {
+    bytes.clear();
+    int fd = fileOpen(path, O_RDONLY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? READ_MISSING : READ_FAILED;
+    bool read = isRegularFile(fd) && readUpTo(fd, bytes, limit);
+    int error = errno;
+    fileClose(fd);
+    if (read) return READ_OK;
+    bytes.clear();
+    errno = error;
+    return READ_FAILED;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, size_t limit) {
+    return readFileBytes(path, bytes, limit) == READ_OK;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat status;
+    return fileStat(path, &status) == 0;
+}
+
+bool truncateFile(const std::string& path) {
+    int fd = fileOpen(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    return fileClose(fd) == 0;
+}
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    for (size_t at = 1; at <= path.size(); at++) {
+        if (at != path.size() && path[at] != '/') continue;
+        if (path[at - 1] == '/') continue;
+        if (fileMakeDir(path.substr(0, at), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat status;
+    return fileStat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }

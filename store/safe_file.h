@@ -1,6 +1,7 @@
 // Whole-file reads and writes for files that other programs, crashes and
 // power cuts may meet half-way: a replaced file is either the old version or
-// the new one, never a mix.
+// the new one, never a mix. Everything goes through the file layer
+// (store/file_ops.h), so tests can make any step fail.
 #pragma once
 #include <string>
 
@@ -9,6 +10,30 @@
 // failed; the previous file is then left as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// The same, with the bytes streamed from the file `source`. False, with
+// nothing changed, when `source` cannot be read.
+bool replaceFileWithCopy(const std::string& path, const std::string& source);
+
+enum ReadResult {
+    READ_OK,
+    READ_MISSING,  // no such file (or a directory on the way is missing)
+    READ_FAILED,   // there is something, but it cannot be read whole
+};
+
+// Reads a whole file, at most `limit` bytes of it; a longer file gives its
+// first `limit` bytes. A directory or other non-regular file is READ_FAILED.
+ReadResult readFileBytes(const std::string& path, std::string& bytes, size_t limit);
+
 // Reads a whole file, at most `limit` bytes of it. False when it cannot be
-// opened or is not a regular file.
+// opened or read, or is not a regular file; errno then tells why.
 bool readWholeFile(const std::string& path, std::string& bytes, size_t limit = 1 << 20);
+
+// True when anything at all stands at `path`.
+bool pathExists(const std::string& path);
+
+// Creates `path` as an empty file, or empties it. False when it cannot.
+bool truncateFile(const std::string& path);
+
+// Creates a directory and any missing parents, mode 0755. True when the
+// directory exists afterwards.
+bool makeDirectories(const std::string& path);

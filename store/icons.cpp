@@ -1,0 +1,37 @@
+// Icons: BMP files copied unchanged into the game directory once their
+// declared size fits.
+#include "store/store_state.h"
+
+void readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
+    std::string header;
+    if (readFileBytes(path, header, BMP_SIZE_END) != READ_OK) return;
+    parseBmpSize(header, width, height);
+}
+
+void copyFile(const std::string& source, const std::string& destination) {
+    replaceFileWithCopy(destination, source);
+}
+
+// Either side of 24 pixels will do; a top-down height of -24 does not.
+static bool iconSizeFits(const char* bmpPath) {
+    int32_t width = 0;
+    int32_t height = 0;
+    readBmpSize(bmpPath, width, height);
+    return height == ICON_SIDE || width == ICON_SIDE;
+}
+
+int expSetAchievementIcon(int id, const char* bmpPath) {
+    if (id < 1 || id > MAX_ACHIEVEMENT_ID || !bmpPath) return 0;
+    if (!storeOpen) return 0;
+    if (!iconSizeFits(bmpPath)) return 0;
+    copyFile(bmpPath, gameDir + iconFileName(id));
+    return 1;
+}
+
+int expSetGameIcon(const char* bmpPath) {
+    if (!bmpPath) return 1;
+    if (!storeOpen) return 0;
+    if (!iconSizeFits(bmpPath)) return 0;
+    copyFile(bmpPath, gameDir + "exp.icon");
+    return 1;
+}

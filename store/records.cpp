@@ -1,0 +1,60 @@
+// Achievement records: definitions, unlocking and their file "exp.dat".
+#include "store/store_state.h"
+
+ReadResult readAchievements() {
+    std::string bytes;
+    ReadResult result = readFileBytes(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE);
+    if (result != READ_OK) return result;
+    std::vector<AchievementRecord> records = parseAchievements(bytes);
+    achievements.insert(achievements.end(), records.begin(), records.end());
+    return READ_OK;
+}
+
+void writeAchievements() { replaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
+
+AchievementRecord* findAchievement(int32_t id) {
+    for (AchievementRecord& record : achievements) {
+        if (record.id == id) return &record;
+    }
+    return nullptr;
+}
+
+static bool validId(int32_t id) { return id >= 1 && id <= MAX_ACHIEVEMENT_ID; }
+
+int expAddAchievement(int id, int points, int flag) {
+    // Until a game is registered there is no directory to write into.
+    if (!storeOpen) return 0;
+    if (!validId(id)) return 0;
+    if (findAchievement(id)) return 0;
+    if (int64_t(points) + summary.pointsTotal > MAX_GAME_POINTS) return 0;
+    achievements.push_back({id, points, flag, 0});
+    addToCounter(summary.pointsTotal, points);
+    addToCounter(summary.achievementCount, 1);
+    writeAchievements();
+    writeSummary();
+    return 1;
+}
+
+void expUnlock(int id) {
+    if (!storeOpen || !validId(id)) return;
+    loadPlayerTexts();
+    AchievementRecord* record = findAchievement(id);
+    if (!record || record->unlocked != 0) return;
+    record->unlocked = 1;
+    addToCounter(summary.unlockedCount, 1);
+    addToCounter(summary.pointsEarned, record->points);
+    AchievementRecord unlocked = *record;
+    writeAchievements();
+    writeSummary();
+    notifyUnlock(unlocked);
+}
+
+int expIsUnlocked(int id) {
+    AchievementRecord* record = findAchievement(id);
+    return record ? record->unlocked : 0;
+}
+
+int expAchievementPoints(int id) {
+    AchievementRecord* record = findAchievement(id);
+    return record ? record->points : 0;
+}

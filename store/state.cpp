@@ -1,0 +1,56 @@
+// The store's state: one game of one player per process.
+#include "store/store_state.h"
+
+std::string storeRoot = "/mnt/sd/exp/";
+std::string profileDir;
+std::string gameDir;
+std::string savesDir;
+std::string gameAuthor;
+std::string gameTitle;
+std::string authorKey;
+std::string titleKey;
+std::string playerLanguage;
+std::string textsLanguage;
+std::string defaultLanguage;
+std::string playerName;
+bool storeOpen = false;
+ExpSummary summary = {0, 0, 0, 0, 0};
+std::vector<AchievementRecord> achievements;
+std::vector<TextRecord> texts;
+bool textsLoaded = false;
+bool textsUnreadable = false;
+NotifyCallback notifyCallback = nullptr;
+
+void resetStoreState() {
+    profileDir.clear();
+    gameDir.clear();
+    savesDir.clear();
+    gameAuthor.clear();
+    gameTitle.clear();
+    authorKey.clear();
+    titleKey.clear();
+    playerLanguage.clear();
+    textsLanguage.clear();
+    defaultLanguage.clear();
+    playerName.clear();
+    storeOpen = false;
+    summary = {0, 0, 0, 0, 0};
+    achievements.clear();
+    texts.clear();
+    textsLoaded = false;
+    textsUnreadable = false;
+    notifyCallback = nullptr;
+}
+
+void expSetStoreRoot(const std::string& root) {
+    storeRoot = root;
+    if (!storeRoot.empty() && storeRoot.back() != '/') storeRoot += '/';
+}
+
+const std::string& expStoreRoot() { return storeRoot; }
+
+const char* expSavesDir() { return savesDir.empty() ? nullptr : savesDir.c_str(); }
+
+const char* expPlayerName() { return playerName.c_str(); }
+
+const char* expLanguage() { return playerLanguage.c_str(); }

@@ -1,0 +1,76 @@
+// The store's module state and the operations its files share. Internal to
+// the store (and its tests): games use store/exp.h.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "store/exp.h"
+#include "store/formats.h"
+#include "store/safe_file.h"
+
+// Bounds on what is read from a card that another program may have filled
+// with anything. A game has at most 50 achievements; these leave room.
+const size_t MAX_ACHIEVEMENT_FILE = 4096 * ACHIEVEMENT_RECORD_SIZE;
+const size_t MAX_TEXTS_FILE = 2048 * TEXT_RECORD_SIZE;
+const size_t MAX_CONFIG_FILE = 64 * 1024;
+
+extern std::string storeRoot;
+extern std::string profileDir;
+extern std::string gameDir;
+extern std::string savesDir;
+extern std::string gameAuthor;
+extern std::string gameTitle;
+extern std::string authorKey;
+extern std::string titleKey;
+extern std::string playerLanguage;
+extern std::string textsLanguage;
+extern std::string defaultLanguage;
+extern std::string playerName;
+extern bool storeOpen;
+extern ExpSummary summary;
+extern std::vector<AchievementRecord> achievements;
+extern std::vector<TextRecord> texts;
+// `texts` holds what the file of `textsLanguage` held (false until loaded).
+extern bool textsLoaded;
+// That file is there but could not be read: it must not be overwritten.
+extern bool textsUnreadable;
+extern NotifyCallback notifyCallback;
+
+// Counters wrap the way the card's 32-bit fields do, without overflow traps.
+inline void addToCounter(int32_t& counter, int32_t amount) {
+    counter = int32_t(uint32_t(counter) + uint32_t(amount));
+}
+
+// Everything but the root back to how a fresh process finds it.
+void resetStoreState();
+
+// Layout, title file and summary.
+void writeGameTitle();
+ReadResult readSummary();
+void writeSummary();
+
+// Achievement records.
+ReadResult readAchievements();
+void writeAchievements();
+AchievementRecord* findAchievement(int32_t id);
+
+// Texts and languages.
+bool loadTexts();
+void saveTexts(const std::string& language);
+TextRecord* findText(int32_t id);
+bool readDefaultLanguage();
+void writeDefaultLanguage();
+void setLanguage(const std::string& language);
+// Brings `texts` into the player's language, or the game's default one.
+void loadPlayerTexts();
+
+// Icons.
+void readBmpSize(const std::string& path, int32_t& width, int32_t& height);
+void copyFile(const std::string& source, const std::string& destination);
+
+// Profile.
+bool readActiveProfile();
+bool readProfileConfig();
+
+// Notification of an unlock, after it has been stored.
+void notifyUnlock(const AchievementRecord& record);

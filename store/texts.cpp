@@ -1,0 +1,87 @@
+// Achievement texts, one file per language, and the game's default language.
+#include "store/store_state.h"
+
+// A language name from the card that would lead out of the game directory
+// has no texts file.
+static bool safeLanguage(const std::string& language) {
+    return language.find('/') == std::string::npos;
+}
+
+bool loadTexts() {
+    texts.clear();
+    textsLoaded = true;
+    textsUnreadable = false;
+    if (!safeLanguage(textsLanguage)) return false;
+    std::string bytes;
+    ReadResult result = readFileBytes(gameDir + textsFileName(textsLanguage), bytes, MAX_TEXTS_FILE);
+    if (result == READ_FAILED) textsUnreadable = true;
+    if (result != READ_OK) return false;
+    texts = parseTexts(bytes);
+    return true;
+}
+
+void saveTexts(const std::string& language) {
+    // Never replace a file whose records could not be read with a shorter list.
+    if (textsUnreadable || !safeLanguage(language)) return;
+    replaceFile(gameDir + textsFileName(language), textBytes(texts));
+}
+
+TextRecord* findText(int32_t id) {
+    for (TextRecord& record : texts) {
+        if (record.id == id) return &record;
+    }
+    return nullptr;
+}
+
+bool readDefaultLanguage() {
+    std::string bytes;
+    if (readFileBytes(gameDir + "exp.lang", bytes, LINE_LIMIT) != READ_OK) return false;
+    defaultLanguage = firstLine(bytes);
+    return true;
+}
+
+void writeDefaultLanguage() { replaceFile(gameDir + "exp.lang", defaultLanguage); }
+
+void setLanguage(const std::string& language) {
+    playerLanguage = language;
+    textsLanguage = language;
+    loadTexts();
+}
+
+void loadPlayerTexts() {
+    if (playerLanguage != textsLanguage) {
+        textsLanguage = playerLanguage;
+        if (!loadTexts()) setLanguage(defaultLanguage);
+    } else if (!textsLoaded) {
+        loadTexts();
+    }
+}
+
+int expSetAchievementText(int id, const char* title, const char* description, const char* language) {
+    // Until a game is registered there is no directory to write into.
+    if (!storeOpen) return 0;
+    if (id < 1 || id > MAX_ACHIEVEMENT_ID) return 0;
+    std::string textLanguage = language ? language : "";
+    if (textsLanguage != textLanguage || !textsLoaded) {
+        textsLanguage = textLanguage;
+        loadTexts();
+    }
+    if (findText(id)) return 0;
+    if (defaultLanguage.empty()) {
+        defaultLanguage = language ? language : "default";
+        writeDefaultLanguage();
+    }
+    texts.push_back(makeTextRecord(id, title, description));
+    saveTexts(textLanguage);
+    return 1;
+}
+
+const char* expAchievementTitle(int id) {
+    TextRecord* record = findText(id);
+    return record ? record->title : nullptr;
+}
+
+const char* expAchievementDescription(int id) {
+    TextRecord* record = findText(id);
+    return record ? record->description : nullptr;
+}

@@ -1,0 +1,86 @@
+#include "tests/store/store_fixture.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "store/exp.h"
+#include "store/file_ops.h"
+
+namespace fs = std::filesystem;
+
+const char* const GAME_AUTHOR = "Quenlorix";
+const char* const GAME_TITLE = "Brakkal 2";
+const char* const GAME_DIR = "quenlorix_brakkal2/";
+
+const std::vector<Definition> GAME_ACHIEVEMENTS = {
+    {1, 20, 0},  {2, 40, 0},  {3, 60, 0},  {4, 20, 0},  {5, 40, 0},  {6, 10, 0},
+    {7, 10, 0},  {8, 10, 0},  {9, 10, 0},  {10, 10, 0}, {11, 10, 0}, {12, 10, 0},
+    {13, 50, 1}, {14, 25, 0}, {15, 20, 0}, {16, 30, 0}, {17, 75, 1}, {18, 50, 1},
+};
+
+std::vector<Event> events;
+
+void recordEvent(int id, int points, const char* title, const char* description) {
+    events.push_back({id, points, title, description});
+}
+
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << "{" << e.id << ", " << e.points << ", '" << e.title << "', '" << e.description << "'}";
+}
+
+std::vector<int32_t> int32s(const std::string& bytes) {
+    std::vector<int32_t> values;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+        values.push_back(int32_t(v));
+    }
+    return values;
+}
+
+std::string int32Bytes(const std::vector<int32_t>& values) {
+    std::string bytes;
+    for (int32_t value : values) {
+        for (int i = 0; i < 4; i++) bytes += char((uint32_t(value) >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string bmpBytes(int32_t width, int32_t height, const std::string& payload) {
+    std::string bytes = "BM" + std::string(16, '\x01');
+    bytes += int32Bytes({width, height});
+    bytes += std::string(28, '\x02');
+    return bytes + payload;
+}
+
+void StoreTest::SetUp() {
+    fileClearFault();
+    events.clear();
+    expSetStoreRoot(root());
+}
+
+void StoreTest::TearDown() {
+    fileClearFault();
+    expSetStoreRoot("/mnt/sd/exp/");
+    expInit(nullptr, nullptr);
+}
+
+void StoreTest::makeProfile(const std::string& config) {
+    card.write(inStore("activeexp"), "ann\n");
+    card.write(inStore("ann/exp.cfg"), config);
+}
+
+int StoreTest::startGame() { return expInit(GAME_AUTHOR, GAME_TITLE); }
+
+void StoreTest::defineAll() {
+    for (const Definition& d : GAME_ACHIEVEMENTS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
+}
+
+std::map<std::string, std::string> StoreTest::snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(card.path())) {
+        std::string name = entry.path().string().substr(card.path().size());
+        files[name] = entry.is_regular_file() ? card.read(name) : "<dir>";
+    }
+    return files;
+}

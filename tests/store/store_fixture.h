@@ -1,0 +1,62 @@
+// A store root in a scratch directory, with a player's profile and helpers
+// to look at the bytes the store leaves on the card.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+// The game's own registration, as the game passes it.
+extern const char* const GAME_AUTHOR;
+extern const char* const GAME_TITLE;
+extern const char* const GAME_DIR;  // inside the profile "ann"
+
+// The 18 achievements of the game: points and flags.
+struct Definition {
+    int id, points, flag;
+};
+extern const std::vector<Definition> GAME_ACHIEVEMENTS;
+
+// One report of the store's callback, copied.
+struct Event {
+    int id, points;
+    std::string title, description;
+    bool operator==(const Event& o) const {
+        return id == o.id && points == o.points && title == o.title && description == o.description;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Event& e);
+extern std::vector<Event> events;
+void recordEvent(int id, int points, const char* title, const char* description);
+
+std::vector<int32_t> int32s(const std::string& bytes);
+std::string int32Bytes(const std::vector<int32_t>& values);
+
+// A BMP header declaring width × height, followed by `payload`.
+std::string bmpBytes(int32_t width, int32_t height, const std::string& payload = "pixels");
+
+class StoreTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string root() const { return card.path() + "/exp/"; }
+    // "exp/" + name: a path relative to the card.
+    std::string inStore(const std::string& name) const { return "exp/" + name; }
+    std::string inGame(const std::string& name) const { return "exp/ann/" + std::string(GAME_DIR) + name; }
+
+    // Profile "ann", active, with this "exp.cfg".
+    void makeProfile(const std::string& config = "name=Ann\nlang=english\n");
+    // expInit of the game, then its 18 definitions.
+    int startGame();
+    void defineAll();
+
+    // Every file and directory under the card with its bytes.
+    std::map<std::string, std::string> snapshot() const;
+
+    ScratchDir card;
+};

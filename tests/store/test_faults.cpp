@@ -1,0 +1,140 @@
+// A card that fails: full, worn or read-only. Files are either the old
+// version or the new one, and the store keeps answering.
+#include <cerrno>
+#include <filesystem>
+
+#include "store/exp.h"
+#include "store/file_ops.h"
+#include "tests/store/store_fixture.h"
+
+class FaultTest : public StoreTest {
+protected:
+    // A game known to the store, with a text for id 2, in a later start.
+    void SetUp() override {
+        StoreTest::SetUp();
+        makeProfile();
+        ASSERT_EQ(1, startGame());
+        defineAll();
+        ASSERT_EQ(1, expSetAchievementText(2, "Deep", "Level 10", "english"));
+        prepared = snapshot();
+        restart();
+    }
+
+    // Back to the prepared card, and a new start on it.
+    void restart() {
+        fileClearFault();
+        std::filesystem::remove_all(card.file("exp"));
+        for (const auto& file : prepared) {
+            if (file.second == "<dir>") card.makeDir(file.first);
+            else card.write(file.first, file.second);
+        }
+        ASSERT_EQ(2, startGame());
+        expSetNotifyCallback(recordEvent);
+        events.clear();
+        oldRecords = card.read(inGame("exp.dat"));
+        oldSummary = card.read(inGame("exp.summary"));
+        fileClearFault();
+    }
+
+    void expectNoTemporaryFiles() {
+        for (const auto& file : snapshot()) EXPECT_EQ(std::string::npos, file.first.find(".tmp")) << file.first;
+    }
+
+    std::map<std::string, std::string> prepared;
+    std::string oldRecords, oldSummary;
+};
+
+TEST_F(FaultTest, AFailedStepOfAReplacementLeavesTheOldFileWhole) {
+    struct Case {
+        const char* step;
+        int kind;
+        int error;
+    } cases[] = {
+        {"write, card full", FILE_WRITE, ENOSPC},   {"write, worn card", FILE_WRITE, EIO},
+        {"flush", FILE_SYNC, EIO},                  {"close", FILE_CLOSE, EIO},
+        {"rename, read-only", FILE_RENAME, EROFS},  {"create", FILE_OPEN_WRITE, EROFS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        restart();
+        fileInjectFault(c.kind, 1, c.error, false, "exp.dat.tmp");
+
+        expUnlock(2);
+
+        EXPECT_EQ(oldRecords, card.read(inGame("exp.dat")));
+        expectNoTemporaryFiles();
+        // The unlock holds in memory, is reported, and the summary has it.
+        EXPECT_EQ(1, expIsUnlocked(2));
+        EXPECT_EQ((std::vector<Event>{{2, 40, "Deep", "Level 10"}}), events);
+        EXPECT_EQ((std::vector<int32_t>{1, 18, 40, 500, 2}), int32s(card.read(inGame("exp.summary"))));
+
+        // Once the card works again, the next change writes everything.
+        expUnlock(3);
+        std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
+        ASSERT_EQ(72u, fields.size());
+        EXPECT_EQ(1, fields[4 + 3]);
+        EXPECT_EQ(1, fields[8 + 3]);
+    }
+}
+
+TEST_F(FaultTest, EveryOperationOfAnUnlockMayFail) {
+    expUnlock(2);
+    int operations = fileOperationCount();
+    std::string newRecords = card.read(inGame("exp.dat"));
+    std::string newSummary = card.read(inGame("exp.summary"));
+    ASSERT_GT(operations, 5);
+
+    for (int n = 1; n <= operations; n++) {
+        SCOPED_TRACE("operation " + std::to_string(n));
+        restart();
+        fileInjectFault(FILE_ANY_OPERATION, n, EIO);
+
+        expUnlock(2);
+
+        std::string records = card.read(inGame("exp.dat"));
+        std::string summary = card.read(inGame("exp.summary"));
+        EXPECT_TRUE(records == oldRecords || records == newRecords);
+        EXPECT_TRUE(summary == oldSummary || summary == newSummary);
+        EXPECT_TRUE(card.exists(inStore("ann/update")));
+        expectNoTemporaryFiles();
+        EXPECT_EQ(1, expIsUnlocked(2));
+    }
+}
+
+TEST_F(FaultTest, AReadOnlyCardStillPlays) {
+    fileInjectFault(FILE_ANY_CHANGE, 1, EROFS, true);
+    auto before = snapshot();
+
+    EXPECT_EQ(2, startGame());
+    expSetNotifyCallback(recordEvent);
+    expUnlock(2);
+
+    EXPECT_EQ(before, snapshot());
+    EXPECT_EQ(1, expIsUnlocked(2));
+    EXPECT_EQ(2u, events.size());  // the login and the unlock
+}
+
+TEST_F(FaultTest, RecordsThatCannotBeReadAreNotOverwritten) {
+    for (const char* file : {"exp.dat", "exp.summary"}) {
+        SCOPED_TRACE(file);
+        restart();
+        fileInjectFault(FILE_READ, 1, EIO, false, file);
+
+        EXPECT_EQ(0, startGame());
+
+        EXPECT_EQ(0, expAddAchievement(20, 10, 0));
+        expUnlock(2);
+        EXPECT_EQ(oldRecords, card.read(inGame("exp.dat")));
+        EXPECT_EQ(nullptr, expSavesDir());
+    }
+}
+
+TEST_F(FaultTest, TextsThatCannotBeReadAreNotOverwritten) {
+    std::string oldTexts = card.read(inGame("exp.desc.english"));
+    fileInjectFault(FILE_READ, 1, EIO, true, "exp.desc.english");
+
+    EXPECT_EQ(2, startGame());
+    expSetAchievementText(20, "New", "one", "english");
+
+    EXPECT_EQ(oldTexts, card.read(inGame("exp.desc.english")));
+}

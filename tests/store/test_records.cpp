@@ -1,0 +1,120 @@
+// Definitions and unlocks: the records and counters on the card, and what
+// is reported.
+#include "store/exp.h"
+#include "store/file_ops.h"
+#include "store/formats.h"
+#include "tests/store/store_fixture.h"
+
+TEST_F(StoreTest, TheGamesEighteenDefinitions) {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    defineAll();
+
+    std::string dat = card.read(inGame("exp.dat"));
+    ASSERT_EQ(288u, dat.size());
+    std::vector<int32_t> fields = int32s(dat);
+    for (size_t i = 0; i < GAME_ACHIEVEMENTS.size(); i++) {
+        const Definition& d = GAME_ACHIEVEMENTS[i];
+        EXPECT_EQ((std::vector<int32_t>{d.id, d.points, d.flag, 0}),
+                  std::vector<int32_t>(fields.begin() + 4 * i, fields.begin() + 4 * i + 4));
+    }
+    EXPECT_EQ((std::vector<int32_t>{0, 18, 0, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+}
+
+TEST_F(StoreTest, RefusedDefinitionsChangeNothing) {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    ASSERT_EQ(1, expAddAchievement(1, 990, 0));
+    auto before = snapshot();
+    struct Case {
+        int id, points;
+    } refused[] = {{0, 10}, {51, 10}, {-3, 10}, {1, 5}, {2, 11}};
+    for (const Case& c : refused) {
+        EXPECT_EQ(0, expAddAchievement(c.id, c.points, 0)) << c.id << " " << c.points;
+    }
+    EXPECT_EQ(before, snapshot());
+
+    // Exactly 1000 points is allowed; the limit counts every defined point.
+    EXPECT_EQ(1, expAddAchievement(50, 10, 0));
+    EXPECT_EQ(0, expAddAchievement(49, 1, 0));
+    EXPECT_EQ((std::vector<int32_t>{0, 2, 0, 1000, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ(32u, card.read(inGame("exp.dat")).size());
+}
+
+TEST_F(StoreTest, UnlockStoresThenReportsOnce) {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    defineAll();
+    ASSERT_EQ(1, expSetAchievementText(2, "Deep", "Reach level 10", "english"));
+    expSetNotifyCallback(recordEvent);
+    events.clear();
+
+    expUnlock(2);
+
+    std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
+    EXPECT_EQ((std::vector<int32_t>{2, 40, 0, 1}), std::vector<int32_t>(fields.begin() + 4, fields.begin() + 8));
+    EXPECT_EQ(0, fields[3]);
+    EXPECT_EQ((std::vector<int32_t>{1, 18, 40, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<Event>{{2, 40, "Deep", "Reach level 10"}}), events);
+
+    fileClearFault();
+    expUnlock(2);
+    expUnlock(47);  // never defined
+    expUnlock(51);
+    EXPECT_EQ(0, fileOperationCount(FILE_ANY_CHANGE));
+    EXPECT_EQ(1u, events.size());
+}
+
+TEST_F(StoreTest, UnlockWithoutCallbackOrTextIsStoredUnreported) {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    defineAll();
+    ASSERT_EQ(1, expSetAchievementText(3, "Deeper", "", "english"));
+
+    expUnlock(3);  // no callback yet
+    expSetNotifyCallback(recordEvent);
+    events.clear();
+    expUnlock(4);  // no text for 4
+
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(1, expIsUnlocked(3));
+    EXPECT_EQ(1, expIsUnlocked(4));
+    EXPECT_EQ((std::vector<int32_t>{2, 18, 80, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+}
+
+TEST_F(StoreTest, UnlockBeforeTheStoreIsOpenDoesNothing) {
+    makeProfile();
+    expUnlock(1);
+    EXPECT_EQ(0, expIsUnlocked(1));
+    EXPECT_FALSE(card.exists(inStore("ann/update")));
+}
+
+TEST_F(StoreTest, AFileWithAPartialRecordIsRewrittenWhole) {
+    makeProfile();
+    card.write(inGame("exp.dat"), int32Bytes({1, 20, 0, 0, 2, 40, 0, 1}) + "12345678");
+    ASSERT_EQ(2, startGame());
+    EXPECT_EQ(1, expIsUnlocked(2));
+    expUnlock(1);
+    EXPECT_EQ(int32Bytes({1, 20, 0, 1, 2, 40, 0, 1}), card.read(inGame("exp.dat")));
+}
+
+TEST_F(StoreTest, AHostileRecordFileIsReadWithinBounds) {
+    makeProfile();
+    // Far more records than a game can have, with repeated and impossible ids.
+    std::string dat = int32Bytes({5, 10, 0, 0, 5, 99, 0, 0, 0, 7, 0, 0, 99, 7, 0, 0});
+    for (int i = 0; i < 20000; i++) dat += int32Bytes({6, 1, 0, 0});
+    card.write(inGame("exp.dat"), dat);
+    ASSERT_EQ(2, startGame());
+
+    expUnlock(5);
+    expUnlock(0);
+    expUnlock(99);
+
+    EXPECT_EQ(1, expIsUnlocked(5));
+    EXPECT_EQ(10, expAchievementPoints(5));
+    EXPECT_EQ(0, expIsUnlocked(99));
+    std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
+    EXPECT_EQ((std::vector<int32_t>{5, 10, 0, 1, 5, 99, 0, 0}), std::vector<int32_t>(fields.begin(), fields.begin() + 8));
+    EXPECT_LE(fields.size() * 4, 4096u * 16);
+    EXPECT_EQ((std::vector<int32_t>{1, 0, 10, 0, 1}), int32s(card.read(inGame("exp.summary"))));
+}
