@@ -9,3 +9,9 @@ void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int
 
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
+
+// Rendered texts are kept between frames (a few dozen at most), and dropped
+// when the font or the language changes. Switching the cache off frees it and
+// renders every text anew, for the benchmark and the tests.
+void clearTextCache();
+void setTextCacheEnabled(bool enabled);
