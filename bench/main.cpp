@@ -3,6 +3,7 @@
 //   --frames SCENE N   N frames of one scene (for callgrind)
 //   --startup          start-up to the first frame, on the real clock
 //   --session N        N frames of play; prints the peak resident size
+//   --scenes, --levers list them
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "bench/bench.h"
 #include "bench/bench_card.h"
+#include "bench/levers.h"
 #include "bench/scenes.h"
 #include "platform/paths.h"
 
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
     if (argc >= 4 && strcmp(argv[1], "--frames") == 0) return probeFrames(argv[2], atoi(argv[3]));
     if (argc >= 2 && strcmp(argv[1], "--startup") == 0) return probeStartup();
     if (argc >= 3 && strcmp(argv[1], "--session") == 0) return probeSession(atoi(argv[2]));
+    if (argc >= 2 && strcmp(argv[1], "--levers") == 0) {
+        for (int i = 0; i < benchLeverCount; i++) printf("%s\t%s\n", benchLevers[i].name, benchLevers[i].what);
+        return 0;
+    }
     if (argc >= 2 && strcmp(argv[1], "--scenes") == 0) {
         for (int i = 0; i < benchSceneCount; i++) printf("%s\t%s\n", benchScenes[i].name, benchScenes[i].what);
         return 0;

@@ -10,6 +10,7 @@
 
 #include "bench/bench.h"
 #include "bench/bench_card.h"
+#include "bench/levers.h"
 #include "bench/scenes.h"
 #include "game/play_state.h"
 #include "overlay/overlay.h"
@@ -51,6 +52,12 @@ int probeFrames(const char* sceneName, int frames) {
         return 2;
     }
     if (!benchStartGame()) return 1;
+    // BENCH_LEVERS_OFF names levers to leave out ("all": the frame as before).
+    const char* off = getenv("BENCH_LEVERS_OFF");
+    if (off && !switchOffLevers(off)) {
+        fprintf(stderr, "BENCH_LEVERS_OFF: no such lever in %s\n", off);
+        return 2;
+    }
     // The font's glyph cache fills and the code is paged in.
     for (int i = 0; i < WARM_UP_FRAMES; i++) {
         scene->prepare();

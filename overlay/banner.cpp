@@ -76,14 +76,16 @@ struct RenderedText {
 static constexpr size_t KEPT_TEXTS = 8;
 static std::vector<RenderedText> renderedTexts;
 static bool textCacheEnabled = true;
+static bool encodeKeptTexts = true;
 
 static void forgetRenderedTexts() {
     for (RenderedText& kept : renderedTexts) SDL_FreeSurface(kept.surface);
     renderedTexts.clear();
 }
 
-void overlaySetTextCacheEnabled(bool enabled) {
-    textCacheEnabled = enabled;
+void overlaySetTextCaching(bool keep, bool encode) {
+    textCacheEnabled = keep;
+    encodeKeptTexts = encode;
     forgetRenderedTexts();
 }
 
@@ -98,6 +100,8 @@ static SDL_Surface* keptRender(const char* text, int red, int green, int blue, T
         if (kept.font == font && kept.colour == colour && kept.text == text) return kept.surface;
     SDL_Surface* rendered = renderText(text, red, green, blue, font);
     if (!rendered) return nullptr;
+    // Encoded at its first blit into runs in the screen's format.
+    if (encodeKeptTexts) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
     // Never more than a few: the oldest goes first.
     if (renderedTexts.size() == KEPT_TEXTS) {
         SDL_FreeSurface(renderedTexts.front().surface);

@@ -27,6 +27,7 @@ struct RenderedText {
 std::vector<RenderedText> renderedTexts;
 unsigned useCounter = 0;
 bool cacheEnabled = true;
+bool encodeKeptTexts = true;
 TTF_Font* cachedFont = nullptr;
 int32_t cachedLanguage = -1;
 
@@ -73,7 +74,11 @@ SDL_Surface* cachedRender(const char* text, int red, int green, int blue) {
         return entry->surface;
     }
     SDL_Surface* rendered = render(text, red, green, blue);
-    if (rendered) keep(text, colour, rendered);
+    if (!rendered) return nullptr;
+    // Encoded once, at its first blit, into runs in the screen's own format:
+    // clear pixels are skipped, solid ones copied, only the soft edges blended.
+    if (encodeKeptTexts) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    keep(text, colour, rendered);
     return rendered;
 }
 
@@ -107,7 +112,8 @@ void clearTextCache() {
     renderedTexts.clear();
 }
 
-void setTextCacheEnabled(bool enabled) {
-    cacheEnabled = enabled;
-    if (!enabled) clearTextCache();
+void setTextCaching(bool keep, bool encode) {
+    cacheEnabled = keep;
+    encodeKeptTexts = encode;
+    clearTextCache();
 }

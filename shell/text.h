@@ -10,8 +10,9 @@ void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
 
-// Rendered texts are kept between frames (a few dozen at most), and dropped
-// when the font or the language changes. Switching the cache off frees it and
-// renders every text anew, for the benchmark and the tests.
+// Rendered texts are kept between frames (a few dozen at most), encoded for
+// fast drawing on the screen, and dropped when the font or the language
+// changes. The benchmark and the tests switch either step off to compare:
+// without keeping, every text is rendered anew.
 void clearTextCache();
-void setTextCacheEnabled(bool enabled);
+void setTextCaching(bool keep, bool encode);

@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override { ASSERT_NE(screen, nullptr); }
     void TearDown() override {
-        overlaySetTextCacheEnabled(true);
+        overlaySetTextCaching(true, true);
         overlayFree();
         overlayReset();
         platformUseRealClock();
@@ -74,12 +74,16 @@ protected:
 };
 
 TEST_F(BannerTextCache, KeptTextsGiveTheSamePixelsAsFreshRenders) {
-    overlaySetTextCacheEnabled(false);
+    overlaySetTextCaching(false, false);
     std::vector<size_t> fresh = playBanners();
-    overlaySetTextCacheEnabled(true);
-    std::vector<size_t> kept = playBanners();
-    ASSERT_EQ(kept.size(), fresh.size());
-    for (size_t i = 0; i < fresh.size(); i++) ASSERT_TRUE(kept[i] == fresh[i]) << "frame at " << i * 50 << " ms";
+    // Kept as rendered, and kept encoded into runs in the screen's format.
+    for (bool encode : {false, true}) {
+        overlaySetTextCaching(true, encode);
+        std::vector<size_t> kept = playBanners();
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); i++)
+            ASSERT_TRUE(kept[i] == fresh[i]) << "encoded " << encode << ", frame at " << i * 50 << " ms";
+    }
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ protected:
     }
 
     void TearDown() override {
-        setTextCacheEnabled(true);
-        clearTextCache();
+        setTextCaching(true, true);
         if (uiFont) TTF_CloseFont(uiFont);
         uiFont = nullptr;
     }
@@ -84,18 +83,23 @@ const DrawnText frameTexts[] = {
     {"Bottom", 40, 236, 255, 255, 255},
 };
 
+// Kept as rendered, and kept encoded into runs in the screen's format.
+const bool encodings[] = {false, true};
+
 TEST_F(TextCache, KeptTextsGiveTheSamePixelsAsFreshRenders) {
-    setTextCacheEnabled(false);
+    setTextCaching(false, false);
     paintBackground();
     for (const DrawnText& t : frameTexts) drawText(screen, t.text, t.x, t.y, t.r, t.g, t.b);
     std::vector<Uint16> fresh = screenPixels();
 
-    setTextCacheEnabled(true);
-    // The first frame fills the cache, the second draws from it.
-    for (int frame = 0; frame < 2; frame++) {
-        paintBackground();
-        for (const DrawnText& t : frameTexts) drawText(screen, t.text, t.x, t.y, t.r, t.g, t.b);
-        EXPECT_TRUE(screenPixels() == fresh) << "frame " << frame;
+    for (bool encode : encodings) {
+        setTextCaching(true, encode);
+        // The first frame fills the cache, the second draws from it.
+        for (int frame = 0; frame < 2; frame++) {
+            paintBackground();
+            for (const DrawnText& t : frameTexts) drawText(screen, t.text, t.x, t.y, t.r, t.g, t.b);
+            EXPECT_TRUE(screenPixels() == fresh) << "encoded " << encode << ", frame " << frame;
+        }
     }
 }
 
@@ -112,13 +116,15 @@ TEST_F(TextCache, FullCacheStillDrawsEveryTextRight) {
         drawText(screen, texts[0].c_str(), 10, 225, 0, 255, 0);
         drawText(screen, texts[0].c_str(), 100, 225, 0, 0, 255);
     };
-    setTextCacheEnabled(false);
+    setTextCaching(false, false);
     drawAll();
     std::vector<Uint16> fresh = screenPixels();
-    setTextCacheEnabled(true);
-    for (int round = 0; round < 3; round++) {
-        drawAll();
-        EXPECT_TRUE(screenPixels() == fresh) << "round " << round;
+    for (bool encode : encodings) {
+        setTextCaching(true, encode);
+        for (int round = 0; round < 3; round++) {
+            drawAll();
+            EXPECT_TRUE(screenPixels() == fresh) << "encoded " << encode << ", round " << round;
+        }
     }
 }
 
@@ -129,11 +135,10 @@ TEST_F(TextCache, AnotherFontIsNotServedFromTheCache) {
     TTF_Font* small = uiFont;
     uiFont = large;
 
-    setTextCacheEnabled(true);
     paintBackground();
     drawText(screen, "Start game", 60, 130, 255, 255, 255);
     std::vector<Uint16> cached = screenPixels();
-    setTextCacheEnabled(false);
+    setTextCaching(false, false);
     paintBackground();
     drawText(screen, "Start game", 60, 130, 255, 255, 255);
     EXPECT_TRUE(screenPixels() == cached);
