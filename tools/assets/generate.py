@@ -16,7 +16,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
+import backgrounds  # noqa: E402
 import font  # noqa: E402
+import sounds  # noqa: E402
+import sprites  # noqa: E402
+from canvas import write_bmp  # noqa: E402
 import texts  # noqa: E402
 
 
@@ -28,6 +32,12 @@ def main():
     os.makedirs(os.path.join(ROOT, "data"), exist_ok=True)
     font.build_font(data("gemfont.ttf"))
     texts.write_languages(os.path.join(ROOT, "lang"))
+    for name, draw in sprites.SHEETS.items():
+        write_bmp(data(name), draw())
+    for name, draw in backgrounds.BACKGROUNDS.items():
+        write_bmp(data(name), draw())
+    for name, synthesise in sounds.SOUNDS.items():
+        sounds.write_wav(data(name), synthesise())
 
 
 if __name__ == "__main__":
