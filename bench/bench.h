@@ -7,4 +7,5 @@ void registerStoreBenchmarks();
 // Probes, each run as a process of its own (see probe.cpp).
 int probeFrames(const char* sceneName, int frames);
 int probeStartup();
+int probeShot(const char* sceneName, const char* bmpPath);
 int probeSession(int frames);

@@ -3,6 +3,7 @@
 //   --frames SCENE N   N frames of one scene (for callgrind)
 //   --startup          start-up to the first frame, on the real clock
 //   --session N        N frames of play; prints the peak resident size
+//   --shot SCENE FILE  one frame of a scene saved as a BMP picture
 //   --scenes, --levers list them
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@ static int runBenchmarks(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && strcmp(argv[1], "--frames") == 0) return probeFrames(argv[2], atoi(argv[3]));
+    if (argc >= 4 && strcmp(argv[1], "--shot") == 0) return probeShot(argv[2], argv[3]);
     if (argc >= 2 && strcmp(argv[1], "--startup") == 0) return probeStartup();
     if (argc >= 3 && strcmp(argv[1], "--session") == 0) return probeSession(atoi(argv[2]));
     if (argc >= 2 && strcmp(argv[1], "--levers") == 0) {

@@ -3,7 +3,12 @@
 #include <SDL/SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +30,12 @@ namespace fs = std::filesystem;
 static double nowMs() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -63,16 +74,34 @@ int probeFrames(const char* sceneName, int frames) {
         scene->prepare();
         scene->frame();
     }
-    double spent = 0;
+    double spent = 0, cpu = 0;
     for (int i = 0; i < frames; i++) {
         scene->prepare();
-        double start = nowMs();
+        double start = nowMs(), startCpu = threadCpuMs();
         benchMeasuredFrame(scene->frame);
+        cpu += threadCpuMs() - startCpu;
         spent += nowMs() - start;
     }
-    printf("%s: %d frames, %.1f us a frame\n", scene->name, frames, spent * 1000 / frames);
+    printf("%s: %d frames, %.1f us a frame, %.1f us of processor time\n", scene->name, frames,
+           spent * 1000 / frames, cpu * 1000 / frames);
     benchStopGame();
     return 0;
+}
+
+int probeShot(const char* sceneName, const char* bmpPath) {
+    const Scene* scene = findScene(sceneName);
+    if (!scene) return probeFrames(sceneName, 0);
+    if (!benchStartGame()) return 1;
+    for (int i = 0; i < 2; i++) {
+        scene->prepare();
+        scene->frame();
+    }
+    printf("%s: %zu landed, %zu falling, %zu explosions, screen %d, lives %d, hero at %d,%d\n", scene->name,
+           landedRocks.size(), fallingRocks.size(), explosions.size(), int(screenState), int(lives),
+           int(play.heroX), int(play.heroY));
+    int saved = SDL_SaveBMP(screen, bmpPath);
+    benchStopGame();
+    return saved == 0 ? 0 : 1;
 }
 
 static bool profileHoldsAGame() {
@@ -121,6 +150,33 @@ static ButtonFrame sessionButtons(int frame) {
     return buttonsHeld({walk});
 }
 
+// With BENCH_SMAPS set: where the resident memory lies, by mapped file.
+static void printLargestMappings() {
+    FILE* maps = fopen("/proc/self/smaps", "r");
+    if (!maps) return;
+    std::map<std::string, long> residentByName;
+    std::string name;
+    char line[1024];
+    while (fgets(line, sizeof line, maps)) {
+        unsigned long from, to;
+        int pathAt = 0;
+        long kb;
+        if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &pathAt) == 2 && pathAt > 0) {
+            name = line + pathAt;
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+            if (name.empty()) name = "[anonymous]";
+        } else if (sscanf(line, "Rss: %ld kB", &kb) == 1) {
+            residentByName[name] += kb;
+        }
+    }
+    fclose(maps);
+    std::vector<std::pair<long, std::string>> largest;
+    for (const auto& [mapping, kb] : residentByName) largest.push_back({kb, mapping});
+    std::sort(largest.rbegin(), largest.rend());
+    for (size_t i = 0; i < largest.size() && i < 15; i++)
+        printf("  %6ld kB  %s\n", largest[i].first, largest[i].second.c_str());
+}
+
 int probeSession(int frames) {
     if (!benchStartGame()) return 1;
     int heavyFrames = 0;
@@ -137,6 +193,7 @@ int probeSession(int frames) {
     getrusage(RUSAGE_SELF, &usage);
     printf("session: %d frames (%d on the heaviest field), level %d, peak resident size %.1f MiB\n", frames,
            heavyFrames, level, usage.ru_maxrss / 1024.0);
+    if (getenv("BENCH_SMAPS")) printLargestMappings();
     benchStopGame();
     return 0;
 }
