@@ -39,6 +39,14 @@ static double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Processor time of the whole process, all threads, in user and kernel mode.
+static double processCpuMs() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 static double realtimeMs() {
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
@@ -119,18 +127,22 @@ int probeStartup() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchCard();
     bool later = profileHoldsAGame();
+    double startCpu = processCpuMs();
     double start = nowMs();
     char name[] = "brakkal2";
     char* argv[] = {name, nullptr};
     if (!startGame(1, argv)) return 1;
     double started = nowMs();
+    double startedCpu = processCpuMs();
     runFrame();
     double firstFrame = nowMs();
     double launchedAt = getenv("BENCH_LAUNCH_MS") ? atof(getenv("BENCH_LAUNCH_MS")) : 0;
     double fromLaunch = launchedAt > 0 ? realtimeMs() - launchedAt : 0;
-    printf("%s start: startGame %.1f ms, first frame %.1f ms, startGame to first frame %.1f ms",
-           later ? "later" : "first", started - start, firstFrame - started, firstFrame - start);
-    if (launchedAt > 0) printf(", launch to first frame %.1f ms", fromLaunch);
+    printf("%s start: to the first frame %6.1f ms (startGame %6.1f ms, %5.1f ms of it processor time; "
+           "first frame %4.1f ms)",
+           later ? "later" : "first", firstFrame - start, started - start, startedCpu - startCpu,
+           firstFrame - started);
+    if (launchedAt > 0) printf("; from launch %6.1f ms", fromLaunch);
     printf("\n");
     recordsPath = benchCard() + "/" + RECORDS_FILE;
     shutDownGame();
