@@ -21,6 +21,7 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -143,7 +144,7 @@ int probeStartup() {
            later ? "later" : "first", firstFrame - start, started - start, startedCpu - startCpu,
            firstFrame - started);
     if (launchedAt > 0) printf("; from launch %6.1f ms", fromLaunch);
-    printf("\n");
+    printf("; processor time since launch %5.1f ms\n", processCpuMs());
     recordsPath = benchCard() + "/" + RECORDS_FILE;
     shutDownGame();
     benchRemoveCard();
@@ -189,23 +190,41 @@ static void printLargestMappings() {
         printf("  %6ld kB  %s\n", largest[i].first, largest[i].second.c_str());
 }
 
+// A session of play, with the heaviest field now and then and unlocks that
+// reach the store and the banner. BENCH_RECORD=FILE records it instead as a
+// plain session (no field set by hand) that the game itself can replay.
+// The process's own writable memory, as against pages of shared libraries.
+static long privateDirtyKb() {
+    FILE* rollup = fopen("/proc/self/smaps_rollup", "r");
+    if (!rollup) return -1;
+    char line[256];
+    long kb = -1;
+    while (fgets(line, sizeof line, rollup))
+        if (sscanf(line, "Private_Dirty: %ld kB", &kb) == 1) break;
+    fclose(rollup);
+    return kb;
+}
+
 int probeSession(int frames) {
-    if (!benchStartGame()) return 1;
+    const char* record = getenv("BENCH_RECORD");
+    if (!benchStartGame(record)) return 1;
     int heavyFrames = 0;
     for (int frame = 0; frame < frames; frame++) {
-        // Now and then the heaviest field, left to play on by itself.
-        if (frame % 1500 == 750 && screenState == SCREEN_PLAY) buildHeaviestPlayField();
+        if (!record) {
+            if (frame % 1500 == 750 && screenState == SCREEN_PLAY) buildHeaviestPlayField();
+            if (frame % 600 == 300) expUnlock(6 + (frame / 600) % 7);
+        }
         if (screenState == SCREEN_PLAY && rockSize == 2 && landedRocks.size() > 300) heavyFrames++;
-        // Unlocks reach the store and the banner.
-        if (frame % 600 == 300) expUnlock(6 + (frame / 600) % 7);
         platformQueueButtons(sessionButtons(frame));
         runFrame();
     }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    printf("session: %d frames (%d on the heaviest field), level %d, peak resident size %.1f MiB\n", frames,
-           heavyFrames, level, usage.ru_maxrss / 1024.0);
+    printf("session: %d frames (%d on the heaviest field): peak resident size %.1f MiB, of which the "
+           "program's own writable memory now %.1f MiB\n",
+           frames, heavyFrames, usage.ru_maxrss / 1024.0, privateDirtyKb() / 1024.0);
     if (getenv("BENCH_SMAPS")) printLargestMappings();
+    if (record) platformFinishRecording();
     benchStopGame();
     return 0;
 }

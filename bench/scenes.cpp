@@ -23,15 +23,16 @@
 static constexpr uint32_t BENCH_TICKS = 100000;
 static constexpr unsigned BENCH_SEED = 1;
 
-bool benchStartGame() {
+bool benchStartGame(const char* recordPath) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     benchCard();
     platformUseScriptedButtons(true);
     platformUseTestClock(BENCH_TICKS);
     char name[] = "brakkal2";
-    char* argv[] = {name, nullptr};
-    if (!startGame(1, argv)) return false;
+    char record[] = "--record";
+    char* argv[] = {name, record, const_cast<char*>(recordPath), nullptr};
+    if (!startGame(recordPath ? 3 : 1, argv)) return false;
     // Scores the session makes go to the card, not the game's directory.
     recordsPath = benchCard() + "/" + RECORDS_FILE;
     // The login banner starts with the first frame; the scenes set their own.

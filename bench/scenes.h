@@ -3,8 +3,9 @@
 #pragma once
 
 // Starts the game headless: SDL's dummy drivers, the benchmark's card, the
-// test clock and scripted buttons; false when SDL cannot be set up.
-bool benchStartGame();
+// test clock and scripted buttons; false when SDL cannot be set up. With a
+// path, the session is recorded there as a replay (--record).
+bool benchStartGame(const char* recordPath = nullptr);
 void benchStopGame();
 
 struct Scene {
