@@ -77,7 +77,13 @@ struct RenderedText {
     SDL_Surface* surface;
 };
 static constexpr size_t KEPT_TEXTS = 8;
-static std::vector<RenderedText> renderedTexts;
+// Frees the kept surfaces at exit too, so nothing is left unaccounted for.
+struct RenderedTexts : std::vector<RenderedText> {
+    ~RenderedTexts() {
+        for (RenderedText& kept : *this) SDL_FreeSurface(kept.surface);
+    }
+};
+static RenderedTexts renderedTexts;
 static bool textCacheEnabled = true;
 static bool encodeKeptTexts = true;
 

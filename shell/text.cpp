@@ -24,7 +24,14 @@ struct RenderedText {
     unsigned lastUse;
 };
 
-std::vector<RenderedText> renderedTexts;
+// Frees the kept surfaces at exit too, so nothing is left unaccounted for.
+struct RenderedTexts : std::vector<RenderedText> {
+    ~RenderedTexts() {
+        for (RenderedText& entry : *this) SDL_FreeSurface(entry.surface);
+    }
+};
+
+RenderedTexts renderedTexts;
 unsigned useCounter = 0;
 bool cacheEnabled = true;
 bool encodeKeptTexts = true;
