@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
 #include "store/file_ops.h"
@@ -22,17 +21,6 @@ static bool writeAll(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         ssize_t n = fileWrite(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-static bool readAll(int fd, char* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = fileRead(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
@@ -64,16 +52,7 @@ static bool replaceWith(const std::string& path, const std::function<bool(int)>&
     return true;
 }
 
-// A file that already holds exactly the new bytes is left alone: the game
-// runs the same definitions at every start, and each rewrite costs the card
-// two flushes.
-static bool holdsBytes(const std::string& path, const std::string& bytes) {
-    std::string current;
-    return readFileBytes(path, current, bytes.size() + 1) == READ_OK && current == bytes;
-}
-
 bool replaceFile(const std::string& path, const std::string& bytes) {
-    if (holdsBytes(path, bytes)) return true;
     return replaceWith(path, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()); });
 }
 
@@ -96,31 +75,7 @@ static bool copyAll(int from, int to) {
     }
 }
 
-// The same bytes in both files, read side by side; false when either cannot
-// be read.
-static bool sameContents(const std::string& path, const std::string& source) {
-    int a = fileOpen(path, O_RDONLY);
-    if (a < 0) return false;
-    int b = fileOpen(source, O_RDONLY);
-    struct stat statusA, statusB;
-    bool same = b >= 0 && fileStatOpen(a, &statusA) == 0 && fileStatOpen(b, &statusB) == 0 &&
-                S_ISREG(statusA.st_mode) && S_ISREG(statusB.st_mode) && statusA.st_size == statusB.st_size;
-    char bufferA[COPY_CHUNK], bufferB[COPY_CHUNK];
-    while (same) {
-        ssize_t n = fileRead(a, bufferA, sizeof bufferA);
-        if (n <= 0) {
-            same = n == 0;
-            break;
-        }
-        same = readAll(b, bufferB, size_t(n)) && memcmp(bufferA, bufferB, size_t(n)) == 0;
-    }
-    if (b >= 0) fileClose(b);
-    fileClose(a);
-    return same;
-}
-
 bool replaceFileWithCopy(const std::string& path, const std::string& source) {
-    if (sameContents(path, source)) return true;
     int from = fileOpen(source, O_RDONLY);
     if (from < 0) return false;
     bool copied = isRegularFile(from) && replaceWith(path, [&](int to) { return copyAll(from, to); });

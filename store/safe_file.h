@@ -7,8 +7,7 @@
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the card,
 // renames it over `path` and flushes the directory. False when any step
-// failed; the previous file is then left as it was. A file that already
-// holds exactly these bytes is not touched.
+// failed; the previous file is then left as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
 // The same, with the bytes streamed from the file `source`. False, with
