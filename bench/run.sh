@@ -45,11 +45,11 @@ startup)
     echo "== Start-up to the first frame: fresh processes, real clock"
     for where in disk memory; do
         if [ "$where" = disk ]; then base="$work"; else base=/dev/shm; fi
-        [ -d "$base" ] && [ -w "$base" ] || continue
+        if [ ! -d "$base" ] || [ ! -w "$base" ]; then continue; fi
         echo "-- card on $where ($base)"
-        for round in 1 2 3; do
+        for _ in 1 2 3; do
             card=$(mktemp -d -p "$base")
-            for start in first later later; do
+            for _ in first later later; do
                 BRAKKAL2_CARD="$card" BENCH_LAUNCH_MS=$(date +%s%3N) "$bench" --startup
             done
             rm -rf "$card"
