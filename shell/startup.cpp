@@ -10,6 +10,7 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
@@ -38,6 +39,7 @@ void readCommandLine(int argc, char** argv) {
 
 static void openAchievementStore() {
     expSetStoreRoot(platformCardMountPoint() + "/exp/");
+    platformPrepareDesktopProfile();
 }
 
 // A replay or a recording starts before anything reads the clock.

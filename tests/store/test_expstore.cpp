@@ -1,0 +1,138 @@
+// The expstore tool on a sample card made by the store itself.
+#include <cstdlib>
+#include <sstream>
+
+#include "store/exp.h"
+#include "tests/store/store_fixture.h"
+#include "tools/expstore/expstore.h"
+
+class ExpstoreTest : public StoreTest {
+public:
+    // Ann plays Brakkal 2 (two unlocks, texts in english and german, one
+    // title with a Latin-1 letter) and another game; Bob has no games.
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(expCreateProfile("bob", "Bob", "german"));
+        ASSERT_TRUE(expCreateProfile("ann", "Ann", "english"));
+        ASSERT_EQ(1, startGame());
+        defineAll();
+        ASSERT_EQ(1, expSetAchievementText(2, "Deep", "Reach level 10", "english"));
+        ASSERT_EQ(1, expSetAchievementText(2, "Tief", "Erreiche Level 10", "german"));
+        ASSERT_EQ(1, expSetAchievementText(3, "F\xFCnfzehn", "Level 15", "german"));
+        expUnlock(2);
+        expUnlock(3);
+        ASSERT_EQ(1, expInit("Acme Soft", "Star Run 2"));
+        ASSERT_EQ(1, expAddAchievement(1, 100, 0));
+        expSetStoreRoot("/mnt/sd/exp/");
+    }
+
+    int run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        args.insert(args.begin(), {"--root", root()});
+        return runExpstore(args, out, err);
+    }
+
+    std::ostringstream out, err;
+};
+
+TEST_F(ExpstoreTest, ListsTheProfilesAndMarksTheActiveOne) {
+    ASSERT_EQ(0, run({"profiles"}));
+    EXPECT_NE(std::string::npos, out.str().find("\n*  ann      Ann     english\n")) << out.str();
+    EXPECT_NE(std::string::npos, out.str().find("\n   bob      Bob     german\n")) << out.str();
+}
+
+TEST_F(ExpstoreTest, ListsTheGamesOfAProfile) {
+    ASSERT_EQ(0, run({"games"}));
+    std::string listing = out.str();
+    EXPECT_NE(std::string::npos, listing.find("Profile: ann (Ann)")) << listing;
+    EXPECT_NE(std::string::npos, listing.find("\nacmesoft_starrun2   Star Run 2  Acme Soft       0/1    0/100       1\n"))
+        << listing;
+    EXPECT_NE(std::string::npos, listing.find("\nquenlorix_brakkal2  Brakkal 2   Quenlorix      2/18  100/500       1\n"))
+        << listing;
+
+    ASSERT_EQ(0, run({"games", "bob"}));
+    EXPECT_EQ("Profile: bob (Bob)\nNo games.\n", out.str());
+}
+
+TEST_F(ExpstoreTest, ShowsAGamesAchievementsInALanguage) {
+    ASSERT_EQ(0, run({"show", "brakkal 2"}));
+    std::string english = out.str();
+    EXPECT_NE(std::string::npos, english.find("Brakkal 2 by Quenlorix (quenlorix_brakkal2), texts in english"));
+    EXPECT_NE(std::string::npos, english.find("\n 1      20  locked\n")) << english;
+    EXPECT_NE(std::string::npos, english.find("\n 2      40  unlocked  Deep   Reach level 10\n")) << english;
+    EXPECT_NE(std::string::npos, english.find("Unlocked 2 of 18, 100 of 500 points.")) << english;
+
+    ASSERT_EQ(0, run({"show", "quenlorix_brakkal2", "--lang", "german"}));
+    EXPECT_NE(std::string::npos, out.str().find("unlocked  Tief      Erreiche Level 10")) << out.str();
+    EXPECT_NE(std::string::npos, out.str().find("F\xC3\xBCnfzehn")) << "as UTF-8";
+
+    ASSERT_EQ(0, run({"show", "brakkal2", "--lang=german", "--latin1"}));
+    EXPECT_NE(std::string::npos, out.str().find("F\xFCnfzehn")) << "as stored";
+}
+
+TEST_F(ExpstoreTest, CreatesAProfileAndMakesItActive) {
+    ASSERT_EQ(0, run({"create", "cleo", "--name", "Cleo P", "--lang", "french"}));
+    EXPECT_EQ("cleo\n", card.read(inStore("activeexp")));
+    EXPECT_EQ("name=Cleo P\nlang=french\n", card.read(inStore("cleo/exp.cfg")));
+    // Typed as UTF-8, kept as ISO 8859-1 like every text of the store.
+    ASSERT_EQ(0, run({"create", "zoe", "--name", "Zo\xC3\xAB"}));
+    EXPECT_EQ("name=Zo\xEB\nlang=english\n", card.read(inStore("zoe/exp.cfg")));
+    EXPECT_EQ(1, run({"create", "yan", "--name", "\xE6\x9D\x8E"}));
+    ASSERT_EQ(0, run({"use", "bob"}));
+    EXPECT_EQ("bob\n", card.read(inStore("activeexp")));
+    ASSERT_EQ(0, run({"profiles"}));
+    EXPECT_NE(std::string::npos, out.str().find("\n*  bob ")) << out.str();
+}
+
+TEST_F(ExpstoreTest, ErrorsSayWhatIsMissing) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"show", "pinball"}, 1, "no game 'pinball' in profile 'ann'"},
+        {{"show", "brakkal2", "--profile", "zed"}, 1, "no profile 'zed'"},
+        {{"games", "zed"}, 1, "no profile 'zed'"},
+        {{"show", "brakkal2", "--lang", "klingon"}, 1, "languages: english, german"},
+        {{"use", "zed"}, 1, "no profile 'zed'"},
+        {{"create", "ann"}, 1, "exists already"},
+        {{"create", "../x"}, 1, "cannot name a profile directory"},
+        {{"create", "dan", "--name", "Dan\nlang=x"}, 1, "one line"},
+        {{"show"}, 2, "which game?"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"--colour", "profiles"}, 2, "unknown option --colour"},
+        {{}, 2, "no command given"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.status, run(c.args)) << c.message;
+        EXPECT_NE(std::string::npos, err.str().find(c.message)) << err.str();
+    }
+    EXPECT_EQ("ann\n", card.read(inStore("activeexp")));
+    EXPECT_FALSE(card.exists(inStore("dan")));
+}
+
+TEST_F(ExpstoreTest, AMissingStoreIsNamed) {
+    std::ostringstream out, err;
+    std::string missing = card.file("nothing/exp/");
+    for (const char* command : {"profiles", "games"}) {
+        EXPECT_EQ(1, runExpstore({"--root", missing, command}, out, err));
+        EXPECT_NE(std::string::npos, err.str().find("no achievement store at " + missing)) << err.str();
+    }
+}
+
+TEST_F(ExpstoreTest, FindsTheGamesCardByDefault) {
+    setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
+    std::ostringstream out, err;
+    EXPECT_EQ(0, runExpstore({"profiles"}, out, err));
+    unsetenv("BRAKKAL2_CARD");
+    EXPECT_NE(std::string::npos, out.str().find("Store: " + root())) << out.str() << err.str();
+}
+
+TEST(Expstore, HelpNamesEveryCommand) {
+    std::ostringstream out, err;
+    EXPECT_EQ(0, runExpstore({"--help"}, out, err));
+    for (const char* word : {"profiles", "games", "show", "create", "use", "--root", "BRAKKAL2_CARD"}) {
+        EXPECT_NE(std::string::npos, out.str().find(word)) << word;
+    }
+}
