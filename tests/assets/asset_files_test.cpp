@@ -220,4 +220,26 @@ TEST(SoundEffects, Are16BitPcmAt22050HzAndShort) {
     }
 }
 
+// One 24x24 picture per achievement and one for the game, each its own.
+TEST(AchievementIcons, AreDistinct24By24Pictures) {
+    std::vector<std::string> files = {"exp.icon.bmp"};
+    for (int id = 1; id <= 18; id++) files.push_back((id < 10 ? "exp0" : "exp") + std::to_string(id) + ".bmp");
+    std::vector<std::string> seen;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Bmp bmp;
+        ASSERT_TRUE(decodeBmp(file, bmp));
+        EXPECT_EQ(bmp.width, 24);
+        EXPECT_EQ(bmp.height, 24);
+        int colors = 0;
+        std::vector<Rgb24> palette;
+        for (const Rgb24& p : bmp.pixels)
+            if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p), colors++;
+        EXPECT_GE(colors, 4) << "hardly a picture";
+        std::string bytes = readData(file);
+        for (const std::string& other : seen) EXPECT_NE(bytes, other);
+        seen.push_back(bytes);
+    }
+}
+
 }  // namespace

@@ -38,8 +38,7 @@ TEST_F(FontFile, OneLineFitsTenPixels) {
 TEST_F(FontFile, GlyphsAreWholePixels) {
     SDL_Color white = {255, 255, 255, 0};
     for (int c = 0x21; c <= 0xFF; c++) {
-        if (c > 0x7E && c < 0xA1) continue;
-        if (c == 0xAD) continue;  // the soft hyphen is a plain hyphen, but keep the blanks out
+        if (c > 0x7E && c < 0xA1) continue;  // no blanks: they have no ink
         char text[2] = {char(c), 0};
         SDL_Surface* rendered = TTF_RenderText_Blended(font, text, white);
         ASSERT_NE(rendered, nullptr) << "byte " << c;

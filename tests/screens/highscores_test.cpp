@@ -8,6 +8,8 @@
 #include "game/play_state.h"
 #include "screens/highscores.h"
 #include "screens/records_file.h"
+#include "store/exp.h"
+#include "store/store_state.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -175,6 +177,37 @@ TEST_F(HighScoreTable, NewRowIsNamedAfterThePlayer) {
     EXPECT_STREQ(makeScoreEntry(5, "Ann").name, "Ann");
     EXPECT_EQ(std::string(makeScoreEntry(5, "abcdefghijklmnopqrstuvwxyz0123").name), "abcdefghijklmnopqrstuvw");
     EXPECT_EQ(makeScoreEntry(5, "Ann").score, 5);
+}
+
+struct PlayerNameCase {
+    std::string profileName;
+    std::string rowName;
+};
+
+TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
+    const PlayerNameCase cases[] = {
+        {"", "Player"},
+        {"Ann", "Ann"},
+        {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvw"},
+    };
+    for (const PlayerNameCase& c : cases) {
+        SCOPED_TRACE(c.profileName);
+        ScratchDir card;
+        expSetStoreRoot(card.path() + "/exp/");
+        ASSERT_TRUE(expCreateProfile("player", c.profileName, "english"));
+        ASSERT_NE(expInit("Quenlorix", "Brakkal 2"), 0);
+        highScores.clear();
+        appendDefaultHighScores();
+        score = 700;
+
+        insertHighScore();
+
+        ASSERT_EQ(highlightedRow, 0);
+        EXPECT_EQ(std::string(highScores[0].name), c.rowName);
+        EXPECT_EQ(decodeScoreRows(scratch.read("records.dat"))[0].name, c.rowName);
+    }
+    resetStoreState();
+    expSetStoreRoot("/mnt/sd/exp/");
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(TitleMenu, FaceButtonOnTheFirstItemStartsANewGame) {
 
     EXPECT_EQ(screenState, SCREEN_PLAY);
     EXPECT_EQ(lives, 3);
+    EXPECT_EQ(level, 1);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(play.rocksShattered, 0);
     EXPECT_EQ(play.climbFrames, 0);

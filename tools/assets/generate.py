@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import backgrounds  # noqa: E402
 import font  # noqa: E402
+import icons  # noqa: E402
 import sounds  # noqa: E402
 import sprites  # noqa: E402
 from canvas import write_bmp  # noqa: E402
@@ -38,6 +39,8 @@ def main():
         write_bmp(data(name), draw())
     for name, synthesise in sounds.SOUNDS.items():
         sounds.write_wav(data(name), synthesise())
+    for name, picture in icons.icons().items():
+        write_bmp(data(name), picture)
 
 
 if __name__ == "__main__":

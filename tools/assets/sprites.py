@@ -65,15 +65,17 @@ def hero_pose(foot_front, foot_back, lift_front, lift_back, arm_swing, bob):
 def hero_frames():
     standing = hero_pose(1, -1, 0, 0, 0, 0)
     walking = []
+    # Frames 0 and 4 of the cycle are the footfalls (the game plays its
+    # footsteps there): feet wide apart. Between them the feet pass, the
+    # swinging foot off the ground and the body a pixel higher.
     for k in range(8):
-        s = math.sin(2 * math.pi * k / 8)
-        co = math.cos(2 * math.pi * k / 8)
-        foot = int(round(3 * s))
-        # The foot that swings forward is off the ground while it passes.
-        lift_front = 1 if co > 0.1 and abs(foot) < 3 else 0
-        lift_back = 1 if co < -0.1 and abs(foot) < 3 else 0
-        bob = 1 if k % 4 == 0 else 0
-        walking.append(hero_pose(foot, -foot, lift_front, lift_back, -int(round(2 * s)), bob))
+        a = 2 * math.pi * k / 8
+        foot = int(round(3 * math.cos(a)))
+        forward = -math.sin(a)  # how fast the front foot moves ahead
+        lift_front = 1 if forward > 0.1 and abs(foot) < 3 else 0
+        lift_back = 1 if forward < -0.1 and abs(foot) < 3 else 0
+        bob = 1 if k % 4 == 2 else 0
+        walking.append(hero_pose(foot, -foot, lift_front, lift_back, -int(round(2 * math.cos(a))), bob))
     right = [standing] + walking
     return right + [f.mirrored() for f in right]
 

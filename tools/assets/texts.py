@@ -11,6 +11,8 @@ characters is shown on two lines, split at its last blank within the first
 48 characters.
 """
 
+import os
+
 AUTHOR = "Brakkal 2 team"
 
 ENGLISH = [
@@ -260,8 +262,6 @@ def check(name, lines):
 
 
 def write_languages(directory):
-    import os
-
     for file_name, language, lines in LANGUAGES:
         check(file_name, lines)
         out = ["@lang " + language, "@author " + AUTHOR]
