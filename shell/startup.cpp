@@ -76,5 +76,6 @@ bool startGame(int argc, char** argv) {
     Mix_Volume(-1, masterVolume);
     frameStamp = platformTicks();
     screenState = SCREEN_SPLASH;
+    quitRequested = 0;
     return true;
 }

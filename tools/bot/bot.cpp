@@ -185,6 +185,22 @@ void record(uint32_t seed, const std::string& dir, const std::string& out) {
     shutDownGame();
 }
 
+bool writeFrames(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    for (const ButtonFrame& frame : chosenFrames) fwrite(&frame, sizeof frame, 1, file);
+    return fclose(file) == 0;
+}
+
+bool readFrames(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    ButtonFrame frame;
+    while (fread(&frame, sizeof frame, 1, file) == 1) chosenFrames.push_back(frame);
+    fclose(file);
+    return !chosenFrames.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,12 +212,20 @@ int main(int argc, char** argv) {
     int targetLevel = atoi(argv[2]);
     std::string out = fs::absolute(argv[3]);
     std::string dir = "/tmp/brakkal2-bot-" + std::to_string(getpid());
-    if (!search(seed, targetLevel, dir)) {
-        fprintf(stderr, "seed %u: the bot did not get there (level %d)\n", seed, level);
-        fs::remove_all(dir);
-        return 1;
+    std::string framesFile = dir + ".frames";
+    // The search runs in a child, so that the recording starts from a
+    // process as fresh as the one that will play the replay back.
+    pid_t searcher = fork();
+    if (searcher == 0) {
+        bool found = search(seed, targetLevel, dir);
+        if (!found) fprintf(stderr, "seed %u: the bot did not get there (level %d)\n", seed, level);
+        _exit(found && writeFrames(framesFile) ? 0 : 1);
     }
-    shutDownGame();
+    int status = 0;
+    waitpid(searcher, &status, 0);
+    fs::remove_all(dir);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !readFrames(framesFile)) return 1;
+    fs::remove(framesFile);
     record(seed, dir, out);
     fs::remove_all(dir);
     fprintf(stderr, "seed %u: recorded %zu frames into %s\n", seed, chosenFrames.size(), out.c_str());
