@@ -33,10 +33,13 @@ static constexpr int BAR_WIDTH = 248;
 static constexpr int BAR_HEIGHT = 24;
 static constexpr int CAP_X = 294;
 static constexpr int TEXT_X = 50;
-static constexpr int TEXT_RAISE = 2;  // the font's blank top rows sit above the bar
+static constexpr int TEXT_RAISE = 2;  // the open banner's texts stand 2 px higher
 static constexpr int LINE_SPACING = 10;
-// While closed the badge waits centred, just below the screen.
+// While closed the badge waits centred, just below the screen; opening, the
+// cap mirrors it about the centre, at MIRROR_X - x.
 static constexpr int CLOSED_BADGE_X = 148;
+static constexpr int MIRROR_X = 318;
+static constexpr int BADGE_BAR_OVERLAP = 22;  // the bar starts under the badge
 static constexpr int RISE_FROM_Y = 240;
 static constexpr int RISE_PIXELS = 30;
 static constexpr int SINK_PIXELS = 30;
@@ -135,9 +138,9 @@ static void drawRise(const Notification& note, uint32_t t) {
 static void drawOpening(const Notification& note, uint32_t t) {
     int spread = int(OPEN_PIXELS * (t - note.riseEnd) / (note.openEnd - note.riseEnd));
     int x = CLOSED_BADGE_X - spread;
-    fillBar(x + 22, BANNER_Y, 2 * (CLOSED_BADGE_X - x));
+    fillBar(x + BADGE_BAR_OVERLAP, BANNER_Y, 2 * (CLOSED_BADGE_X - x));
     blitAt(badgeSurface, x, BANNER_Y);
-    blitAt(capSurface, 318 - x, BANNER_Y);
+    blitAt(capSurface, MIRROR_X - x, BANNER_Y);
 }
 
 static void drawClosing(const Notification& note, uint32_t t) {

@@ -408,3 +408,47 @@ TEST_F(Play, RockBreakerShattersInsteadOfTakingALife) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GameDigest {
+    int score, level, lives, heroX, heroY, landed, falling, exitX, objectState, objectKind;
+    bool operator==(const GameDigest& o) const {
+        return score == o.score && level == o.level && lives == o.lives && heroX == o.heroX &&
+               heroY == o.heroY && landed == o.landed && falling == o.falling && exitX == o.exitX &&
+               objectState == o.objectState && objectKind == o.objectKind;
+    }
+};
+
+// Plays a few thousand frames from a seed with a fixed pattern of buttons.
+GameDigest playFromSeed(unsigned seed) {
+    resetPlayState();
+    srand(seed);
+    lives = 3;
+    level = 0;
+    startLevel();
+    thunderOdds = 200;
+    for (int i = 0; i < 4000; i++) {
+        int walk = (i / 90) % 2 ? BUTTON_LEFT : BUTTON_RIGHT;
+        platformQueueButtons(i % 25 < 3 ? buttonsHeld({walk, BUTTON_A}) : buttonsHeld({walk}));
+        platformReadButtons();
+        playFrame();
+        platformAdvanceTicks(16);
+        if (lives == 0) lives = 3;
+        screenState = SCREEN_PLAY;
+    }
+    return {score, level, lives, play.heroX, play.heroY, int(landedRocks.size()),
+            int(fallingRocks.size()), play.exitX, play.objectState, play.objectKind};
+}
+
+}  // namespace
+
+TEST_F(Play, TheSameSeedAndButtonsPlayTheSameGame) {
+    GameDigest first = playFromSeed(9);
+    platformSetTicks(77777);  // the clock's start does not matter either
+    GameDigest second = playFromSeed(9);
+    EXPECT_TRUE(first == second);
+    EXPECT_GT(first.landed, 20) << "the game really ran";
+    GameDigest other = playFromSeed(10);
+    EXPECT_FALSE(first == other);
+}
