@@ -75,8 +75,12 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 tap() { hold "$1" 0.15; sleep 0.15; }
 
-# Splash: the title and the prompt in white.
-shot splash
+# Splash: the title and the prompt in white, once the window shows.
+for _ in $(seq 50); do
+    shot splash
+    above "$(share splash 200x40+100+88 white)" 0.02 && break
+    sleep 0.2
+done
 check "splash shows its text" above "$(share splash 200x40+100+88 white)" 0.02
 tap space
 sleep 0.5
