@@ -62,7 +62,11 @@ memory)
     card=$(mktemp -d -p "$work")
     BRAKKAL2_CARD="$card" "$bench" --session "${SESSION_FRAMES:-6000}"
     BRAKKAL2_CARD="$card" BENCH_RECORD="$work/session.replay" "$bench" --session "${SESSION_FRAMES:-6000}" >/dev/null
-    BRAKKAL2_CARD="$card" /usr/bin/time -v "$game" --replay "$work/session.replay" --fast >"$work/replay.out" 2>"$work/time.out"
+    if ! BRAKKAL2_CARD="$card" /usr/bin/time -v "$game" --replay "$work/session.replay" --fast \
+        >"$work/replay.out" 2>"$work/time.out"; then
+        cat "$work/replay.out" "$work/time.out" >&2
+        exit 1
+    fi
     printf 'the game replaying a recorded session (%s): peak resident size %s kB\n' \
         "$(grep -o 'frames [0-9]*' "$work/replay.out")" \
         "$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.out")"

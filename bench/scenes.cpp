@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "screens/highscores.h"
 #include "screens/screens.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 // The test clock stands still during a frame, so the power's seconds and the
@@ -32,7 +33,13 @@ bool benchStartGame(const char* recordPath) {
     char name[] = "brakkal2";
     char record[] = "--record";
     char* argv[] = {name, record, const_cast<char*>(recordPath), nullptr};
-    if (!startGame(recordPath ? 3 : 1, argv)) return false;
+    int argc = recordPath ? 3 : 1;
+    if (recordPath) {
+        // The recording starts before anything reads the clock, as the game does it.
+        readOptions(argc, argv);
+        if (!startSessionRecording()) return false;
+    }
+    if (!startGame(argc, argv)) return false;
     // Scores the session makes go to the card, not the game's directory.
     recordsPath = benchCard() + "/" + RECORDS_FILE;
     // The login banner starts with the first frame; the scenes set their own.
