@@ -4,6 +4,9 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
+#include <string>
+#include <vector>
+
 #include "overlay/embedded_data.h"
 #include "overlay/overlay.h"
 #include "platform/clock.h"
@@ -55,12 +58,66 @@ static SDL_Surface* keyedSurfaceFromBmp(const unsigned char* bytes, size_t size)
     if (keyed) {
         SDL_BlitSurface(decoded, nullptr, keyed, nullptr);
         // The key is mapped for the surface it applies to, so magenta stays
-        // transparent whatever layout the screen has.
-        SDL_SetColorKey(keyed, SDL_SRCCOLORKEY,
+        // transparent whatever layout the screen has. Run-length encoded, as
+        // the game's sprites: the same pixels, drawn in runs.
+        SDL_SetColorKey(keyed, SDL_SRCCOLORKEY | SDL_RLEACCEL,
                         SDL_MapRGB(keyed->format, COLOR_KEY.r, COLOR_KEY.g, COLOR_KEY.b));
     }
     SDL_FreeSurface(decoded);
     return keyed;
+}
+
+// A banner draws the same one to three texts for some three hundred frames:
+// each is rendered once and kept until its banner is gone. The kept surface
+// is the one a fresh render gives, so the screen gets the same pixels.
+struct RenderedText {
+    TTF_Font* font;
+    Uint32 colour;
+    std::string text;
+    SDL_Surface* surface;
+};
+static constexpr size_t KEPT_TEXTS = 8;
+// Frees the kept surfaces at exit too, so nothing is left unaccounted for.
+struct RenderedTexts : std::vector<RenderedText> {
+    ~RenderedTexts() {
+        for (RenderedText& kept : *this) SDL_FreeSurface(kept.surface);
+    }
+};
+static RenderedTexts renderedTexts;
+static bool textCacheEnabled = true;
+static bool encodeKeptTexts = true;
+
+static void forgetRenderedTexts() {
+    for (RenderedText& kept : renderedTexts) SDL_FreeSurface(kept.surface);
+    renderedTexts.clear();
+}
+
+void overlaySetTextCaching(bool keep, bool encode) {
+    textCacheEnabled = keep;
+    encodeKeptTexts = encode;
+    forgetRenderedTexts();
+}
+
+static SDL_Surface* renderText(const char* text, int red, int green, int blue, TTF_Font* font) {
+    SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
+    return TTF_RenderText_Blended(font, text, colour);
+}
+
+static SDL_Surface* keptRender(const char* text, int red, int green, int blue, TTF_Font* font) {
+    Uint32 colour = Uint32(Uint8(red)) << 16 | Uint32(Uint8(green)) << 8 | Uint8(blue);
+    for (const RenderedText& kept : renderedTexts)
+        if (kept.font == font && kept.colour == colour && kept.text == text) return kept.surface;
+    SDL_Surface* rendered = renderText(text, red, green, blue, font);
+    if (!rendered) return nullptr;
+    // Encoded at its first blit into runs in the screen's format.
+    if (encodeKeptTexts) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    // Never more than a few: the oldest goes first.
+    if (renderedTexts.size() == KEPT_TEXTS) {
+        SDL_FreeSurface(renderedTexts.front().surface);
+        renderedTexts.erase(renderedTexts.begin());
+    }
+    renderedTexts.push_back(RenderedText{font, colour, text, rendered});
+    return rendered;
 }
 
 static void freeImages() {
@@ -85,12 +142,14 @@ void overlayInit(SDL_Surface* screen) {
 void overlayFree() {
     overlayScreen = nullptr;
     freeImages();
+    forgetRenderedTexts();
 }
 
 void overlaySetEnabled(int flag) { overlayEnabled = flag; }
 
 void overlayReset() {
     notificationQueue.clear();
+    forgetRenderedTexts();
     firstDrawDone = false;
     overlayEnabled = 1;
 }
@@ -98,12 +157,12 @@ void overlayReset() {
 void overlayDrawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green,
                      int blue, TTF_Font* font) {
     if (!surface || !text || !text[0] || !font) return;
-    SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    SDL_Surface* rendered = textCacheEnabled ? keptRender(text, red, green, blue, font)
+                                             : renderText(text, red, green, blue, font);
     if (!rendered) return;
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, surface, &at);
-    SDL_FreeSurface(rendered);
+    if (!textCacheEnabled) SDL_FreeSurface(rendered);
 }
 
 static void blitAt(SDL_Surface* image, int x, int y) {
@@ -156,6 +215,7 @@ static void drawClosing(const Notification& note, uint32_t t) {
 
 // The front banner has lived its time: the next one starts from its rise.
 static void retireFrontBanner() {
+    forgetRenderedTexts();
     notificationQueue.erase(notificationQueue.begin());
     if (!notificationQueue.empty()) notificationQueue.front().startTime = platformTicks();
 }

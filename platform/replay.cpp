@@ -196,6 +196,14 @@ bool replayNextTicks(uint32_t& ticks) {
     return true;
 }
 
+static bool secondsFixed = false;
+static uint32_t fixedSeconds = 0;
+
+void platformFixSeconds(uint32_t seconds) {
+    secondsFixed = true;
+    fixedSeconds = seconds;
+}
+
 uint32_t platformSeconds() {
     if (replaying) {
         if (replaySeconds.empty()) return 0;
@@ -203,7 +211,7 @@ uint32_t platformSeconds() {
         replaySeconds.pop_front();
         return seconds;
     }
-    uint32_t seconds = uint32_t(time(nullptr));
+    uint32_t seconds = secondsFixed ? fixedSeconds : uint32_t(time(nullptr));
     if (recordFile) {
         fputc(TAG_SECONDS, recordFile);
         putU32(recordFile, seconds);

@@ -24,6 +24,9 @@ int platformReplayFramesPlayed();
 
 // The time in seconds that seeds the random numbers: recorded, or replayed.
 uint32_t platformSeconds();
+// Makes platformSeconds give a fixed value (still recorded): for tools that
+// make replays of chosen games.
+void platformFixSeconds(uint32_t seconds);
 
 // Used by the buttons and the clock.
 void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events);

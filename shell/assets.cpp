@@ -84,7 +84,10 @@ SDL_Surface* cutFrame(SDL_Surface* sheet, const SpriteSheet& layout, int index) 
     SDL_Rect source = {Sint16(index * layout.frameWidth), 0, Uint16(layout.frameWidth),
                        Uint16(layout.frameHeight)};
     SDL_BlitSurface(sheet, &source, frame, nullptr);
-    SDL_SetColorKey(frame, SDL_SRCCOLORKEY,
+    // Run-length encoded on its first blit: the transparent pixels are then
+    // skipped in runs instead of tested one by one. Hundreds of small rocks
+    // a frame make this the cheapest way to draw them; the pixels are the same.
+    SDL_SetColorKey(frame, SDL_SRCCOLORKEY | SDL_RLEACCEL,
                     SDL_MapRGB(screen->format, COLOR_KEY_RED, COLOR_KEY_GREEN, COLOR_KEY_BLUE));
     return frame;
 }

@@ -38,6 +38,9 @@ int runGame(int argc, char** argv);
 // them frame by frame. startGame returns false when SDL, the video mode or
 // the buttons cannot be set up.
 void readCommandLine(int argc, char** argv);
+// Starts the replay or the recording that the options ask for, before
+// anything reads the clock; false when its file cannot be used.
+bool startSessionRecording();
 bool startGame(int argc, char** argv);
 void runFrame();  // one turn of the main loop
 void runMainLoop();

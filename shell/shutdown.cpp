@@ -2,6 +2,8 @@
 // released, and the console's launcher started.
 #include <SDL/SDL.h>
 
+#include <cstdio>
+
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/launcher.h"
@@ -31,6 +33,11 @@ int runGame(int argc, char** argv) {
     if (options.help || options.version) {
         options.help ? printUsage() : printVersion();
         return 0;
+    }
+    if (!startSessionRecording()) {
+        fprintf(stderr, "brakkal2: cannot use the replay file %s\n",
+                (options.replayPath.empty() ? options.recordPath : options.replayPath).c_str());
+        return 1;
     }
     if (!startGame(argc, argv)) return 0;
     runMainLoop();

@@ -42,8 +42,7 @@ static void openAchievementStore() {
     platformPrepareDesktopProfile();
 }
 
-// A replay or a recording starts before anything reads the clock.
-static bool startSessionRecording() {
+bool startSessionRecording() {
     if (!options.replayPath.empty()) return platformStartReplay(options.replayPath, !options.fast);
     if (!options.recordPath.empty()) return platformStartRecording(options.recordPath);
     return true;
@@ -55,7 +54,6 @@ bool startGame(int argc, char** argv) {
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);
     readOptions(argc, argv);
-    if (!startSessionRecording()) return false;
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
     SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
     if (!openDisplay()) return false;
@@ -76,5 +74,6 @@ bool startGame(int argc, char** argv) {
     Mix_Volume(-1, masterVolume);
     frameStamp = platformTicks();
     screenState = SCREEN_SPLASH;
+    quitRequested = 0;
     return true;
 }

@@ -8,7 +8,20 @@ void readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
     parseBmpSize(header, width, height);
 }
 
+// Icons are compared whole up to this size before a copy.
+static const size_t MAX_COMPARED_ICON = 256 * 1024;
+
+static bool sameBytes(const std::string& source, const std::string& destination) {
+    std::string original, copy;
+    if (readFileBytes(source, original, MAX_COMPARED_ICON) != READ_OK) return false;
+    if (original.size() >= MAX_COMPARED_ICON) return false;
+    return readFileBytes(destination, copy, MAX_COMPARED_ICON) == READ_OK && copy == original;
+}
+
+// The game hands over the same icons at every start: a copy that already
+// holds the same bytes is not written to the card again.
 void copyFile(const std::string& source, const std::string& destination) {
+    if (sameBytes(source, destination)) return;
     replaceFileWithCopy(destination, source);
 }
 

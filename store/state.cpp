@@ -19,6 +19,7 @@ std::vector<AchievementRecord> achievements;
 std::vector<TextRecord> texts;
 bool textsLoaded = false;
 bool textsUnreadable = false;
+bool defaultLanguageUnreadable = false;
 NotifyCallback notifyCallback = nullptr;
 
 void resetStoreState() {
@@ -39,6 +40,7 @@ void resetStoreState() {
     texts.clear();
     textsLoaded = false;
     textsUnreadable = false;
+    defaultLanguageUnreadable = false;
     notifyCallback = nullptr;
 }
 

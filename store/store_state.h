@@ -36,6 +36,8 @@ extern std::vector<TextRecord> texts;
 extern bool textsLoaded;
 // That file is there but could not be read: it must not be overwritten.
 extern bool textsUnreadable;
+// "exp.lang" is there but could not be read: it must not be overwritten.
+extern bool defaultLanguageUnreadable;
 extern NotifyCallback notifyCallback;
 
 // Counters wrap the way the card's 32-bit fields do, without overflow traps.

@@ -36,12 +36,17 @@ TextRecord* findText(int32_t id) {
 
 bool readDefaultLanguage() {
     std::string bytes;
-    if (readFileBytes(gameDir + "exp.lang", bytes, LINE_LIMIT) != READ_OK) return false;
+    ReadResult result = readFileBytes(gameDir + "exp.lang", bytes, LINE_LIMIT);
+    defaultLanguageUnreadable = result == READ_FAILED;
+    if (result != READ_OK) return false;
     defaultLanguage = firstLine(bytes);
     return true;
 }
 
-void writeDefaultLanguage() { replaceFile(gameDir + "exp.lang", defaultLanguage); }
+void writeDefaultLanguage() {
+    if (defaultLanguageUnreadable) return;
+    replaceFile(gameDir + "exp.lang", defaultLanguage);
+}
 
 void setLanguage(const std::string& language) {
     playerLanguage = language;

@@ -4,7 +4,7 @@
 set -e
 packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev xvfb xdotool imagemagick"
+    packages="$packages libgtest-dev python3 xvfb xdotool imagemagick"
 fi
 missing=""
 for p in $packages; do

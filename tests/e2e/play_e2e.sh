@@ -38,21 +38,19 @@ printf '\0\0\0\0Nobody\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$work/row"
 for _ in 1 2 3 4 5; do cat "$work/row"; done >"$work/game/records.dat"
 old_records=$(od -An -tx1 "$work/game/records.dat")
 
-# A display of our own.
-for display in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-done
-Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of our own: Xvfb picks a free number and tells it.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work/game"
 BRAKKAL2_CARD="$work/card" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
     "$binary" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -77,8 +75,12 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 tap() { hold "$1" 0.15; sleep 0.15; }
 
-# Splash: the title and the prompt in white.
-shot splash
+# Splash: the title and the prompt in white, once the window shows.
+for _ in $(seq 50); do
+    shot splash
+    above "$(share splash 200x40+100+88 white)" 0.02 && break
+    sleep 0.2
+done
 check "splash shows its text" above "$(share splash 200x40+100+88 white)" 0.02
 tap space
 sleep 0.5

@@ -3,6 +3,7 @@
 #include "game/objects.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
+#include "screens/highscores.h"
 
 namespace {
 
@@ -305,15 +306,25 @@ TEST_F(Play, RespawningHeroIsFrozenUnhurtAndNormalAfter61DrawnFrames) {
     EXPECT_EQ(play.heroState, Normal);
 }
 
-TEST_F(Play, LosingTheLastLifeGoesToTheMenuAfterAFullFrame) {
+TEST_F(Play, LosingTheLastLifeOffersTheScoreAndGoesToTheMenuAfterAFullFrame) {
+    highScores.clear();
+    appendDefaultHighScores();  // 600, 400, 300, 200, 100
+    recordsPath = dir.file("records.dat");
     lives = 1;
-    score = 42;
+    score = 420;
     fallingRocks = {rockAt(160, 190, 1)};
     frame();
     EXPECT_EQ(lives, 0);
     EXPECT_EQ(screenState, SCREEN_MENU);
+    ASSERT_EQ(highScores.size(), 5u);
+    EXPECT_EQ(highScores[1].score, 420) << "offered to the table once";
+    EXPECT_EQ(highScores[2].score, 400);
+    EXPECT_EQ(highScores[3].score, 300);
     EXPECT_EQ(play.heroState, Respawning);
     EXPECT_EQ(respawnTimer, 59) << "the scene was still drawn";
+    highScores.clear();
+    highlightedRow = -1;
+    recordsPath = RECORDS_FILE;
 }
 
 TEST_F(Play, ReachingTheExitAdds100AndStartsTheNextLevelInTheSameFrame) {

@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "game/play.h"
 #include "game/play_state.h"
+#include "game/rocks.h"
 #include "platform/clock.h"
 #include "screens/highscores.h"
 #include "screens/screens.h"
@@ -82,29 +84,36 @@ TEST_F(PauseScreen, AbandoningLeavesTheScoreTableAlone) {
 }
 
 TEST_F(PauseScreen, PowerKeepsItsRemainingTimeOverALongPause) {
-    // The last play frame ran at 100000 with 10 s of the power left.
+    srand(5);
+    startLevel();
+    screenState = SCREEN_PLAY;
+    uint32_t now = 100000;
+    auto frameAt = [&](void (*handler)(), uint32_t ticks, const ButtonFrame& buttons) {
+        now = ticks;
+        platformSetTicks(now);
+        runFrame(handler, buttons);
+    };
+    // A power with 10 s left; then Start pauses the game.
     play.powerActive = 1;
-    play.lastPlayTicks = 100000;
-    play.powerStartTicks = 100000 - (POWER_DURATION_MS - 10000);
+    play.objectKind = HighJump;
+    play.powerStartTicks = now - (POWER_DURATION_MS - 10000);
+    frameAt(playFrame, now, ButtonFrame());
+    frameAt(playFrame, now + 16, buttonsPressed({BUTTON_START}));
+    ASSERT_EQ(screenState, SCREEN_PAUSE);
 
     // A minute of paused frames, one of them after the machine stalled.
-    uint32_t now = 100000;
-    for (int i = 0; i < 1000; i++) {
-        now += 16;
-        platformSetTicks(now);
-        runFrame(pauseFrame, buttonsHeld({BUTTON_START}));
-    }
-    now += 45000;
-    platformSetTicks(now);
-    runFrame(pauseFrame, ButtonFrame());
-    ASSERT_GT(now - 100000, 60000u);
-    now += 16;
-    platformSetTicks(now);
-    runFrame(pauseFrame, buttonsHeld({BUTTON_START}));
+    for (int i = 0; i < 1000; i++) frameAt(pauseFrame, now + 16, buttonsHeld({BUTTON_START}));
+    frameAt(pauseFrame, now + 45000, ButtonFrame());
+    frameAt(pauseFrame, now + 16, buttonsPressed({BUTTON_START}));
     ASSERT_EQ(screenState, SCREEN_PLAY);
+    uint32_t resumed = now;
 
-    EXPECT_EQ(play.lastPlayTicks, now);
-    EXPECT_EQ(now - play.powerStartTicks, POWER_DURATION_MS - 10000);
+    frameAt(playFrame, resumed + 16, ButtonFrame());
+    EXPECT_EQ(play.powerActive, 1);
+    EXPECT_EQ(now - play.powerStartTicks, POWER_DURATION_MS - 10000 + 16);
+    // The 10 s still run out after the pause.
+    frameAt(playFrame, resumed + 10001, ButtonFrame());
+    EXPECT_EQ(play.powerActive, 0);
 }
 
 TEST_F(PauseScreen, PowerClockSurvivesTheTickCounterWrapping) {

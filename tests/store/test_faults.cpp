@@ -138,3 +138,13 @@ TEST_F(FaultTest, TextsThatCannotBeReadAreNotOverwritten) {
 
     EXPECT_EQ(oldTexts, card.read(inGame("exp.desc.english")));
 }
+
+TEST_F(FaultTest, ADefaultLanguageThatCannotBeReadIsNotOverwritten) {
+    fileInjectFault(FILE_READ, 1, EIO, true, "exp.lang");
+
+    EXPECT_EQ(2, startGame());
+    EXPECT_EQ(1, expSetAchievementText(2, "Tief", "Level 10", "german"));
+
+    EXPECT_EQ("english", card.read(inGame("exp.lang")));
+    EXPECT_EQ(128u, card.read(inGame("exp.desc.german")).size());
+}

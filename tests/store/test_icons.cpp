@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "store/exp.h"
+#include "store/file_ops.h"
 #include "tests/store/store_fixture.h"
 
 class IconsTest : public StoreTest {
@@ -69,4 +70,15 @@ TEST_F(IconsTest, ASecondIconReplacesTheFirst) {
     ASSERT_EQ(1, expSetGameIcon(icon("a.bmp", 24, 24, "first").c_str()));
     ASSERT_EQ(1, expSetGameIcon(icon("b.bmp", 24, 24, "second").c_str()));
     EXPECT_EQ(card.read("data/b.bmp"), card.read(inGame("exp.icon")));
+    ASSERT_EQ(1, expSetGameIcon(icon("c.bmp", 24, 24, "secone").c_str()));
+    EXPECT_EQ(card.read("data/c.bmp"), card.read(inGame("exp.icon")));
+}
+
+TEST_F(IconsTest, AnUnchangedIconIsNotWrittenAgain) {
+    std::string source = icon("exp01.bmp", 24, 24, std::string(3000, 'x'));
+    ASSERT_EQ(1, expSetAchievementIcon(1, source.c_str()));
+    fileClearFault();
+    EXPECT_EQ(1, expSetAchievementIcon(1, source.c_str()));
+    EXPECT_EQ(0, fileOperationCount(FILE_ANY_CHANGE));
+    EXPECT_EQ(card.read("data/exp01.bmp"), card.read(inGame("001")));
 }

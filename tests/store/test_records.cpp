@@ -1,5 +1,7 @@
 // Definitions and unlocks: the records and counters on the card, and what
 // is reported.
+#include <cstdio>
+
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "store/formats.h"
@@ -63,6 +65,35 @@ TEST_F(StoreTest, UnlockStoresThenReportsOnce) {
     expUnlock(51);
     EXPECT_EQ(0, fileOperationCount(FILE_ANY_CHANGE));
     EXPECT_EQ(1u, events.size());
+}
+
+// What the card holds when the unlock is reported.
+static ScratchDir* reportedCard;
+static std::string recordsAtReport, summaryAtReport;
+static bool markerAtReport;
+
+static void lookAtCard(int, int, const char*, const char*) {
+    std::string game = std::string("exp/ann/") + GAME_DIR;
+    recordsAtReport = reportedCard->read(game + "exp.dat");
+    summaryAtReport = reportedCard->read(game + "exp.summary");
+    markerAtReport = reportedCard->exists("exp/ann/update");
+}
+
+TEST_F(StoreTest, TheCardHoldsTheUnlockBeforeItIsReported) {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    defineAll();
+    ASSERT_EQ(1, expSetAchievementText(9, "Run", "fast", "english"));
+    std::remove(card.file(inStore("ann/update")).c_str());
+    reportedCard = &card;
+    expSetNotifyCallback(lookAtCard);
+
+    expUnlock(9);
+
+    EXPECT_EQ(card.read(inGame("exp.dat")), recordsAtReport);
+    EXPECT_EQ(1, int32s(recordsAtReport)[8 * 4 + 3]);
+    EXPECT_EQ((std::vector<int32_t>{1, 18, 10, 500, 1}), int32s(summaryAtReport));
+    EXPECT_TRUE(markerAtReport);
 }
 
 TEST_F(StoreTest, UnlockWithoutCallbackOrTextIsStoredUnreported) {
