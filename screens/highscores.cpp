@@ -11,9 +11,17 @@ std::vector<ScoreEntry> highScores;
 int32_t highlightedRow = -1;
 std::string recordsPath = RECORDS_FILE;
 
+// "records.dat" is there but could not be read: the table in memory is not
+// what it holds, and must not take its place.
+static bool recordsUnreadable = false;
+
 int loadHighScores() {
+    // What a save cut short by a power cut left behind.
+    removeStaleTemporary(recordsPath);
     std::string bytes;
-    if (!readWholeFile(recordsPath, bytes, RECORDS_FILE_BYTES)) return 0;
+    ReadResult result = readFileBytes(recordsPath, bytes, RECORDS_FILE_BYTES);
+    recordsUnreadable = result == READ_FAILED;
+    if (result != READ_OK) return 0;
     for (const ScoreEntry& row : decodeScoreRows(bytes)) highScores.push_back(row);
     return 1;
 }
@@ -24,7 +32,10 @@ void appendDefaultHighScores() {
 
 // A failed write leaves the previous file in place; the table in memory goes
 // on and is written again at the next chance.
-void saveHighScores() { replaceFile(recordsPath, encodeScoreRows(highScores)); }
+void saveHighScores() {
+    if (recordsUnreadable) return;
+    replaceFile(recordsPath, encodeScoreRows(highScores));
+}
 
 ScoreEntry makeScoreEntry(int32_t points, const char* playerName) {
     ScoreEntry entry = {};

@@ -22,7 +22,8 @@ extern int32_t highlightedRow;
 extern std::string recordsPath;
 
 // Appends the five rows of "records.dat" to the table: 1 when the file could
-// be read, 0 (table unchanged) when it cannot.
+// be read, 0 (table unchanged) when it cannot. A file that is there but cannot
+// be read is then never overwritten by saveHighScores in this run.
 int loadHighScores();
 void appendDefaultHighScores();
 void saveHighScores();

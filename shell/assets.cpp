@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "shell/shell.h"
+#include "shell/wav_header.h"
 
 SDL_Surface* exitSurface = nullptr;
 SDL_Surface* raySurface = nullptr;
@@ -96,6 +97,19 @@ void freeSurface(SDL_Surface*& surface) {
     surface = nullptr;
 }
 
+// A chunk from a file that passes the header check, or null.
+Mix_Chunk* loadWav(const char* file) {
+    SDL_RWops* stream = SDL_RWFromFile(file, "rb");
+    if (!stream) return nullptr;
+    unsigned char header[WAV_HEADER_BYTES];
+    int size = SDL_RWread(stream, header, 1, sizeof header);
+    if (size < 0 || !isPlainPcmWav(header, size_t(size)) || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
+    return Mix_LoadWAV_RW(stream, 1);
+}
+
 }  // namespace
 
 void loadSprites() {
@@ -122,10 +136,7 @@ void loadBackground() {
 }
 
 void loadSounds() {
-    for (const SoundFile& sound : soundFiles) {
-        SDL_RWops* stream = SDL_RWFromFile(sound.file, "rb");
-        *sound.slot = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    }
+    for (const SoundFile& sound : soundFiles) *sound.slot = loadWav(sound.file);
 }
 
 void freeSprites() {

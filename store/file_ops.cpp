@@ -17,6 +17,9 @@ static int faultSeen = 0;
 static std::string faultPathEnd;
 static int operationCounts[OPERATION_KINDS];
 static std::map<int, std::string> openPaths;
+static long long spaceLeft = -1;
+static bool tracing = false;
+static std::vector<FileTraceEntry> trace;
 
 static bool endsWith(const std::string& path, const std::string& end) {
     return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
@@ -27,6 +30,7 @@ static bool shouldFail(FileOperation kind, const std::string& path, const std::s
     for (int bit = 0; bit < OPERATION_KINDS; bit++) {
         if (kind == (1 << bit)) operationCounts[bit]++;
     }
+    if (tracing) trace.push_back({kind, path, otherPath});
     if (!(faultKinds & kind)) return false;
     if (!faultPathEnd.empty() && !endsWith(path, faultPathEnd) && !endsWith(otherPath, faultPathEnd)) return false;
     faultSeen++;
@@ -54,6 +58,21 @@ void fileInjectFault(int kinds, int nth, int error, bool repeat, const std::stri
 void fileClearFault() {
     fileInjectFault(0, 0, 0, false, "");
     for (int& count : operationCounts) count = 0;
+    spaceLeft = -1;
+}
+
+void fileLimitSpace(long long bytes) { spaceLeft = bytes; }
+
+void fileStartTrace() {
+    trace.clear();
+    tracing = true;
+}
+
+std::vector<FileTraceEntry> fileStopTrace() {
+    tracing = false;
+    std::vector<FileTraceEntry> done;
+    done.swap(trace);
+    return done;
 }
 
 int fileOperationCount(int kinds) {
@@ -89,7 +108,15 @@ ssize_t fileWrite(int fd, const void* buffer, size_t size) {
         errno = error;
         return -1;
     }
-    return write(fd, buffer, size);
+    if (spaceLeft < 0) return write(fd, buffer, size);
+    if (spaceLeft == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    if ((unsigned long long)spaceLeft < size) size = size_t(spaceLeft);
+    ssize_t written = write(fd, buffer, size);
+    if (written > 0) spaceLeft -= written;
+    return written;
 }
 
 int fileSync(int fd) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Kinds of operation, as bits so that a fault can aim at several at once.
 enum FileOperation {
@@ -44,3 +45,20 @@ void fileInjectFault(int kinds, int nth, int error, bool repeat = false, const s
 void fileClearFault();
 // Operations of the given kinds done since the last fileClearFault().
 int fileOperationCount(int kinds = FILE_ANY_OPERATION);
+
+// Test hook: a card with only `bytes` left. Writes succeed until the space is
+// used up; the write that reaches the end writes what still fits and returns
+// that short count, and every later write fails with ENOSPC. A negative
+// amount (the default, and after fileClearFault()) means no limit.
+void fileLimitSpace(long long bytes);
+
+// Test hook: while tracing, every operation is recorded in the order done,
+// with its path (a descriptor's is the path it was opened with) and, for a
+// rename, the target.
+struct FileTraceEntry {
+    FileOperation kind;
+    std::string path;
+    std::string target;
+};
+void fileStartTrace();
+std::vector<FileTraceEntry> fileStopTrace();

@@ -38,6 +38,9 @@ int expInit(const char* author, const char* title) {
     if (!readProfileConfig()) return 0;
     gameDir = profileDir + authorKey + "_" + titleKey + "/";
     savesDir = gameDir + "saves/";
+    removeStaleTemporary(storeRoot + "activeexp");
+    removeStaleTemporary(profileDir + "exp.cfg");
+    removeStaleTemporaries(gameDir);
     createGameDirectory();
     writeGameTitle();
     readDefaultLanguage();

@@ -3,7 +3,8 @@
 
 ReadResult readAchievements() {
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE);
+    ReadResult result = readFileBytes(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE + 1);
+    if (result == READ_OK && bytes.size() > MAX_ACHIEVEMENT_FILE) result = READ_FAILED;
     if (result != READ_OK) return result;
     std::vector<AchievementRecord> records = parseAchievements(bytes);
     achievements.insert(achievements.end(), records.begin(), records.end());

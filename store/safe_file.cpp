@@ -1,10 +1,12 @@
 #include "store/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 #include "store/file_ops.h"
 
@@ -15,6 +17,46 @@ static std::string directoryOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+static const char TEMPORARY_PREFIX[] = ".";
+static const char TEMPORARY_SUFFIX[] = ".tmp";
+
+std::string temporaryPathFor(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameStart) + TEMPORARY_PREFIX + path.substr(nameStart) + TEMPORARY_SUFFIX;
+}
+
+static bool isTemporaryName(const std::string& name) {
+    const size_t prefix = sizeof TEMPORARY_PREFIX - 1;
+    const size_t suffix = sizeof TEMPORARY_SUFFIX - 1;
+    return name.size() > prefix + suffix && name.compare(0, prefix, TEMPORARY_PREFIX) == 0 &&
+           name.compare(name.size() - suffix, suffix, TEMPORARY_SUFFIX) == 0;
+}
+
+static bool isRegularFileAt(const std::string& path) {
+    struct stat status;
+    return fileStat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void removeStaleTemporary(const std::string& path) {
+    std::string temporary = temporaryPathFor(path);
+    if (isRegularFileAt(temporary)) fileUnlink(temporary);
+}
+
+void removeStaleTemporaries(const std::string& dir) {
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return;
+    std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(listing)) {
+        if (isTemporaryName(entry->d_name)) stale.push_back(base + entry->d_name);
+    }
+    closedir(listing);
+    for (const std::string& path : stale) {
+        if (isRegularFileAt(path)) fileUnlink(path);
+    }
 }
 
 static bool writeAll(int fd, const char* data, size_t size) {
@@ -37,7 +79,7 @@ static void syncDirectory(const std::string& dir) {
 
 // Fills a temporary file beside `path` through `fill`, then puts it in place.
 static bool replaceWith(const std::string& path, const std::function<bool(int)>& fill) {
-    std::string temporary = path + ".tmp";
+    std::string temporary = temporaryPathFor(path);
     int fd = fileOpen(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool written = fill(fd) && fileSync(fd) == 0;

@@ -10,6 +10,17 @@
 // failed; the previous file is then left as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// The temporary file a replacement of `path` fills: a hidden file in the
+// same directory, "." + name + ".tmp", a name no file of the store or the
+// game takes.
+std::string temporaryPathFor(const std::string& path);
+
+// A process killed in the middle of a replacement leaves its temporary file
+// behind. These remove such leftovers: the one of `path`, or all of them in
+// the directory `dir`. Nothing else is touched.
+void removeStaleTemporary(const std::string& path);
+void removeStaleTemporaries(const std::string& dir);
+
 // The same, with the bytes streamed from the file `source`. False, with
 // nothing changed, when `source` cannot be read.
 bool replaceFileWithCopy(const std::string& path, const std::string& source);

@@ -9,9 +9,11 @@
 #include "store/safe_file.h"
 
 // Bounds on what is read from a card that another program may have filled
-// with anything. A game has at most 50 achievements; these leave room.
-const size_t MAX_ACHIEVEMENT_FILE = 4096 * ACHIEVEMENT_RECORD_SIZE;
-const size_t MAX_TEXTS_FILE = 2048 * TEXT_RECORD_SIZE;
+// with anything. A game has at most 50 achievements; these leave room. A
+// records or texts file beyond its bound counts as unreadable, so that it is
+// never rewritten with only the part that was read.
+const size_t MAX_ACHIEVEMENT_FILE = 65536 * ACHIEVEMENT_RECORD_SIZE;
+const size_t MAX_TEXTS_FILE = 8192 * TEXT_RECORD_SIZE;
 const size_t MAX_CONFIG_FILE = 64 * 1024;
 
 extern std::string storeRoot;

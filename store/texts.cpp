@@ -13,7 +13,8 @@ bool loadTexts() {
     textsUnreadable = false;
     if (!safeLanguage(textsLanguage)) return false;
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + textsFileName(textsLanguage), bytes, MAX_TEXTS_FILE);
+    ReadResult result = readFileBytes(gameDir + textsFileName(textsLanguage), bytes, MAX_TEXTS_FILE + 1);
+    if (result == READ_OK && bytes.size() > MAX_TEXTS_FILE) result = READ_FAILED;
     if (result == READ_FAILED) textsUnreadable = true;
     if (result != READ_OK) return false;
     texts = parseTexts(bytes);

@@ -65,7 +65,7 @@ TEST_F(HighScoreTable, DefaultTableIsSavedAsItsExact140Bytes) {
                            rowBytes(100, "Quenlorix");
     ASSERT_EQ(expected.size(), 140u);
     EXPECT_EQ(scratch.read("records.dat"), expected);
-    EXPECT_FALSE(scratch.exists("records.dat.tmp"));
+    EXPECT_FALSE(scratch.exists(".records.dat.tmp"));
 }
 
 TEST_F(HighScoreTable, MissingFileLeavesTheTableToTheCaller) {

@@ -146,6 +146,7 @@ TEST_F(StoreTest, AHostileRecordFileIsReadWithinBounds) {
     EXPECT_EQ(0, expIsUnlocked(99));
     std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
     EXPECT_EQ((std::vector<int32_t>{5, 10, 0, 1, 5, 99, 0, 0}), std::vector<int32_t>(fields.begin(), fields.begin() + 8));
-    EXPECT_LE(fields.size() * 4, 4096u * 16);
+    // Every record is kept, those no game can have included.
+    EXPECT_EQ(fields.size() * 4, dat.size());
     EXPECT_EQ((std::vector<int32_t>{1, 0, 10, 0, 1}), int32s(card.read(inGame("exp.summary"))));
 }
