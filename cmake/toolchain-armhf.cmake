@@ -20,7 +20,9 @@ set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 # Sanitizer takes for a misaligned reference when a std::function calls a
 # plain function.)
 set(CMAKE_C_FLAGS_INIT "-marm")
-set(CMAKE_CXX_FLAGS_INIT "-marm")
+# -Wno-psabi: GCC notes that std::vector<long long> passes differently
+# from GCC 7.1 on; nothing here mixes code from older compilers.
+set(CMAKE_CXX_FLAGS_INIT "-marm -Wno-psabi")
 
 # The sysroot comes from the command line on the first run; try_compile
 # projects get it through the environment.

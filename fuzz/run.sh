@@ -32,6 +32,9 @@ for target in $targets; do
     esac
 done
 
+# clang with its libFuzzer and sanitizer runtimes, when missing.
+tools/install-deps.sh clang libclang-rt-dev
+
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DBRAKKAL2_FUZZ=ON -DBRAKKAL2_TESTS=OFF >/dev/null
 # shellcheck disable=SC2086

@@ -63,9 +63,12 @@ static void selectPlayerLanguage() {
 
 void registerAchievements() {
     if (expInit(GAME_AUTHOR, GAME_TITLE) != 0) {
+        // Each file is written once, not once per definition.
+        expBeginChanges();
         defineAchievements();
         defineTextsInEveryLanguage();
         defineIcons();
+        expCommitChanges();
     }
     overlayInit(screen);
     // The store reports the player's login at once: the overlay must be ready.

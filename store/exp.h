@@ -37,6 +37,15 @@ const char* expLanguage();
 
 void expSetNotifyCallback(NotifyCallback callback);
 
+// A game that defines many achievements, texts and icons at once brackets
+// them with these. In between, the store keeps its rewrites in memory; the
+// commit then replaces each changed file once, still whole and flushed, and
+// re-creates the change marker last. An unlock or a new expInit commits what
+// is held first, which ends the hold. A program that ends in between leaves
+// the card as it was.
+void expBeginChanges();
+void expCommitChanges();
+
 const char* expSavesDir();
 
 // Creates a profile directory in the store's root with its "exp.cfg" and

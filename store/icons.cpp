@@ -15,14 +15,14 @@ static bool sameBytes(const std::string& source, const std::string& destination)
     std::string original, copy;
     if (readFileBytes(source, original, MAX_COMPARED_ICON) != READ_OK) return false;
     if (original.size() >= MAX_COMPARED_ICON) return false;
-    return readFileBytes(destination, copy, MAX_COMPARED_ICON) == READ_OK && copy == original;
+    return storeReadFile(destination, copy, MAX_COMPARED_ICON) == READ_OK && copy == original;
 }
 
 // The game hands over the same icons at every start: a copy that already
 // holds the same bytes is not written to the card again.
 void copyFile(const std::string& source, const std::string& destination) {
     if (sameBytes(source, destination)) return;
-    replaceFileWithCopy(destination, source);
+    storeCopyFile(destination, source);
 }
 
 // Either side of 24 pixels will do; a top-down height of -24 does not.

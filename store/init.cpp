@@ -26,6 +26,8 @@ static int closeStore() {
 }
 
 int expInit(const char* author, const char* title) {
+    // What an earlier registration still holds belongs on the card.
+    expCommitChanges();
     resetStoreState();
     if (!author || !title) return 0;
     gameAuthor = author;

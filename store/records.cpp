@@ -3,7 +3,7 @@
 
 ReadResult readAchievements() {
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE + 1);
+    ReadResult result = storeReadFile(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE + 1);
     if (result == READ_OK && bytes.size() > MAX_ACHIEVEMENT_FILE) result = READ_FAILED;
     if (result != READ_OK) return result;
     std::vector<AchievementRecord> records = parseAchievements(bytes);
@@ -11,7 +11,7 @@ ReadResult readAchievements() {
     return READ_OK;
 }
 
-void writeAchievements() { replaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
+void writeAchievements() { storeReplaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
 
 AchievementRecord* findAchievement(int32_t id) {
     for (AchievementRecord& record : achievements) {
@@ -37,6 +37,8 @@ int expAddAchievement(int id, int points, int flag) {
 }
 
 void expUnlock(int id) {
+    // The unlock is on the card before it is reported, and so is all before it.
+    expCommitChanges();
     if (!storeOpen || !validId(id)) return;
     loadPlayerTexts();
     AchievementRecord* record = findAchievement(id);

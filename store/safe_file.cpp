@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <vector>
@@ -77,19 +78,36 @@ static void syncDirectory(const std::string& dir) {
     fileClose(fd);
 }
 
-// Fills a temporary file beside `path` through `fill`, then puts it in place.
-static bool replaceWith(const std::string& path, const std::function<bool(int)>& fill) {
+// Removes a temporary file that will not be put in place; errno stays the
+// failure's.
+static void discardTemporary(const std::string& temporary) {
+    int error = errno;
+    fileUnlink(temporary);
+    errno = error;
+}
+
+// Fills the temporary file beside `path` through `fill` and flushes it to
+// the card. On failure no temporary file is left.
+static bool fillTemporary(const std::string& path, const std::function<bool(int)>& fill) {
     std::string temporary = temporaryPathFor(path);
     int fd = fileOpen(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool written = fill(fd) && fileSync(fd) == 0;
     if (fileClose(fd) != 0) written = false;
-    if (!written || fileRename(temporary, path) != 0) {
-        int error = errno;
-        fileUnlink(temporary);
-        errno = error;
-        return false;
-    }
+    if (!written) discardTemporary(temporary);
+    return written;
+}
+
+// Renames the flushed temporary file of `path` over it.
+static bool putInPlace(const std::string& path) {
+    std::string temporary = temporaryPathFor(path);
+    if (fileRename(temporary, path) == 0) return true;
+    discardTemporary(temporary);
+    return false;
+}
+
+static bool replaceWith(const std::string& path, const std::function<bool(int)>& fill) {
+    if (!fillTemporary(path, fill) || !putInPlace(path)) return false;
     syncDirectory(directoryOf(path));
     return true;
 }
@@ -117,6 +135,17 @@ static bool copyAll(int from, int to) {
     }
 }
 
+// Fills `to` with the bytes of the regular file `source`.
+static bool copyFrom(const std::string& source, int to) {
+    int from = fileOpen(source, O_RDONLY);
+    if (from < 0) return false;
+    bool copied = isRegularFile(from) && copyAll(from, to);
+    int error = errno;
+    fileClose(from);
+    errno = error;
+    return copied;
+}
+
 bool replaceFileWithCopy(const std::string& path, const std::string& source) {
     int from = fileOpen(source, O_RDONLY);
     if (from < 0) return false;
@@ -125,6 +154,27 @@ bool replaceFileWithCopy(const std::string& path, const std::string& source) {
     fileClose(from);
     errno = error;
     return copied;
+}
+
+std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files) {
+    std::vector<bool> done(files.size(), false);
+    for (size_t i = 0; i < files.size(); i++) {
+        const FileReplacement& file = files[i];
+        done[i] = fillTemporary(file.path, [&](int fd) {
+            if (file.copiedFrom.empty()) return writeAll(fd, file.bytes.data(), file.bytes.size());
+            return copyFrom(file.copiedFrom, fd);
+        });
+    }
+    std::vector<std::string> directories;
+    for (size_t i = 0; i < files.size(); i++) {
+        if (!done[i]) continue;
+        done[i] = putInPlace(files[i].path);
+        std::string dir = directoryOf(files[i].path);
+        if (done[i] && std::find(directories.begin(), directories.end(), dir) == directories.end())
+            directories.push_back(dir);
+    }
+    for (const std::string& dir : directories) syncDirectory(dir);
+    return done;
 }
 
 static bool readUpTo(int fd, std::string& bytes, size_t limit) {

@@ -4,6 +4,7 @@
 // (store/file_ops.h), so tests can make any step fail.
 #pragma once
 #include <string>
+#include <vector>
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the card,
 // renames it over `path` and flushes the directory. False when any step
@@ -24,6 +25,19 @@ void removeStaleTemporaries(const std::string& dir);
 // The same, with the bytes streamed from the file `source`. False, with
 // nothing changed, when `source` cannot be read.
 bool replaceFileWithCopy(const std::string& path, const std::string& source);
+
+// One file of a batch: its new bytes, or the file to copy them from.
+struct FileReplacement {
+    std::string path;
+    std::string bytes;
+    std::string copiedFrom;  // when not empty, the bytes come from this file
+};
+
+// Replaces many files (each path once) with one flush each: every temporary file is filled
+// and flushed, then all are renamed, then each directory is flushed once.
+// Each file is still either its old or its new version at any moment. Tells
+// for each file whether it was replaced; a failure leaves that file as it was.
+std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files);
 
 enum ReadResult {
     READ_OK,

@@ -48,6 +48,14 @@ inline void addToCounter(int32_t& counter, int32_t amount) {
 // Everything but the root back to how a fresh process finds it.
 void resetStoreState();
 
+// Every write of a game's files goes through these: between expBeginChanges
+// and expCommitChanges they are held in memory, and reads see what is held.
+bool storeReplaceFile(const std::string& path, const std::string& bytes);
+bool storeCopyFile(const std::string& path, const std::string& source);
+// Re-creates the change marker "update" empty.
+void storeMarkChange(const std::string& markerPath);
+ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t limit);
+
 // Layout, title file and summary.
 void writeGameTitle();
 ReadResult readSummary();

@@ -5,18 +5,18 @@
 void writeGameTitle() {
     std::string path = gameDir + "exp.title";
     if (pathExists(path)) return;
-    replaceFile(path, gameTitleBytes(gameTitle, gameAuthor));
+    storeReplaceFile(path, gameTitleBytes(gameTitle, gameAuthor));
 }
 
 ReadResult readSummary() {
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + "exp.summary", bytes, SUMMARY_SIZE);
+    ReadResult result = storeReadFile(gameDir + "exp.summary", bytes, SUMMARY_SIZE);
     if (result == READ_OK) parseSummary(bytes, summary);
     return result;
 }
 
 void writeSummary() {
-    replaceFile(gameDir + "exp.summary", summaryBytes(summary));
+    storeReplaceFile(gameDir + "exp.summary", summaryBytes(summary));
     // Last, so that a program that sees the marker finds the files complete.
-    truncateFile(profileDir + "update");
+    storeMarkChange(profileDir + "update");
 }

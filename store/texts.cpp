@@ -13,7 +13,7 @@ bool loadTexts() {
     textsUnreadable = false;
     if (!safeLanguage(textsLanguage)) return false;
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + textsFileName(textsLanguage), bytes, MAX_TEXTS_FILE + 1);
+    ReadResult result = storeReadFile(gameDir + textsFileName(textsLanguage), bytes, MAX_TEXTS_FILE + 1);
     if (result == READ_OK && bytes.size() > MAX_TEXTS_FILE) result = READ_FAILED;
     if (result == READ_FAILED) textsUnreadable = true;
     if (result != READ_OK) return false;
@@ -24,7 +24,7 @@ bool loadTexts() {
 void saveTexts(const std::string& language) {
     // Never replace a file whose records could not be read with a shorter list.
     if (textsUnreadable || !safeLanguage(language)) return;
-    replaceFile(gameDir + textsFileName(language), textBytes(texts));
+    storeReplaceFile(gameDir + textsFileName(language), textBytes(texts));
 }
 
 TextRecord* findText(int32_t id) {
@@ -36,7 +36,7 @@ TextRecord* findText(int32_t id) {
 
 bool readDefaultLanguage() {
     std::string bytes;
-    ReadResult result = readFileBytes(gameDir + "exp.lang", bytes, LINE_LIMIT);
+    ReadResult result = storeReadFile(gameDir + "exp.lang", bytes, LINE_LIMIT);
     defaultLanguageUnreadable = result == READ_FAILED;
     if (result != READ_OK) return false;
     defaultLanguage = firstLine(bytes);
@@ -45,7 +45,7 @@ bool readDefaultLanguage() {
 
 void writeDefaultLanguage() {
     if (defaultLanguageUnreadable) return;
-    replaceFile(gameDir + "exp.lang", defaultLanguage);
+    storeReplaceFile(gameDir + "exp.lang", defaultLanguage);
 }
 
 void setLanguage(const std::string& language) {

@@ -5,21 +5,19 @@
 # cross compiler and qemu when missing; the ARM libraries go into a sysroot
 # under the build directory, never into the system. Extra arguments go to
 # ctest, e.g. tools/arm-test.sh -R TextTable
+#
+# --short (as tools/test.sh runs it) leaves out the soak and the failing-card,
+# hostile-file and power-cut tests, which take many minutes under emulation
+# and run natively in the same test run.
 set -e
 cd "$(dirname "$0")/.."
 build="${BRAKKAL2_ARM_BUILD:-build-arm}"
-
-packages="g++-arm-linux-gnueabihf qemu-user cmake make pkg-config"
-missing=""
-for p in $packages; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
-done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-if [ -n "$missing" ]; then
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+if [ "${1:-}" = "--short" ]; then
+    shift
+    set -- -E '^(soak_short|FailingCard\.|HostileFiles\.|PowerCut\.)' "$@"
 fi
+
+tools/install-deps.sh g++-arm-linux-gnueabihf qemu-user
 
 tools/arm-sysroot.sh "$build/sysroot"
 sysroot="$(cd "$build/sysroot" && pwd)"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test; then checks that the console build starts no game without
-# its joystick.
+# runs every test; checks that the console build starts no game without its
+# joystick; then runs every fuzz target for a short while and the unit tests
+# on 32-bit ARM under emulation.
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -19,3 +20,6 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 echo "console build without joystick 0: exits with status 0"
+
+fuzz/run.sh "${BRAKKAL2_FUZZ_SECONDS:-10}"
+tools/arm-test.sh --short

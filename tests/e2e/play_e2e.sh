@@ -41,9 +41,10 @@ old_records=$(od -An -tx1 "$work/game/records.dat")
 # A display of our own: Xvfb picks a free number and tells it.
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A loaded machine can take its time to start the server.
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work/game"
 BRAKKAL2_CARD="$work/card" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
@@ -53,10 +54,13 @@ window=""
 for _ in $(seq 600); do
     window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
 done
 if [ -z "$window" ]; then
-    echo "FAILED: no game window"
+    echo "FAILED: no game window (display $DISPLAY); the game said:"
+    cat "$work/game.log"
+    failures=1
     exit 1
 fi
 xdotool windowmove "$window" 0 0 windowfocus --sync "$window" 2>/dev/null

@@ -71,14 +71,16 @@ void loadScores() {
 }
 
 // What the game does over and over, in the child: a start, the definitions,
-// the texts in two languages, the icons, then unlock after unlock, each one
-// with a new best score. Runs until it is killed.
-[[noreturn]] void playUntilKilled(const MemoryCard& card) {
+// the texts in two languages, the icons (`held`: committed at once, as the
+// game registers), then unlock after unlock, each one with a new best score.
+// Runs until it is killed.
+[[noreturn]] void playUntilKilled(const MemoryCard& card, bool held) {
     useCard(card);
     expCreateProfile("ann", PLAYER, "english");
     for (;;) {
         loadScores();
         expInit(GAME_AUTHOR, GAME_TITLE);
+        if (held) expBeginChanges();
         for (const AchievementDefinition& a : achievementList) expAddAchievement(a.id, a.points, a.flag);
         for (const std::string& language : LANGUAGES) {
             for (const AchievementDefinition& a : achievementList)
@@ -87,6 +89,7 @@ void loadScores() {
         }
         expSetAchievementIcon(1, iconSource().c_str());
         expSetGameIcon(iconSource().c_str());
+        expCommitChanges();
         for (const AchievementDefinition& a : achievementList) {
             expUnlock(a.id);
             score = highScores[0].score + 1;
@@ -258,10 +261,13 @@ TEST(PowerCut, EveryFileIsAWholeVersionAfterEveryKill) {
     std::uniform_int_distribution<int> shortDelay(0, 15000), longDelay(0, 200000);
     Progress progress;
     int kills = killsWanted(), temporaries = 0, games = 0;
+    // The profile is there before the first kill, however slow the child.
+    useCard(card);
+    ASSERT_TRUE(expCreateProfile("ann", PLAYER, "english"));
     for (int cut = 0; cut < kills; cut++) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) playUntilKilled(card);
+        if (child == 0) playUntilKilled(card, cut % 2 == 1);
         usleep(useconds_t(cut % 10 == 9 ? longDelay(random) : shortDelay(random)));
         kill(child, SIGKILL);
         int status = 0;

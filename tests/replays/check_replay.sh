@@ -3,6 +3,9 @@
 # out, twice, and compares what it ended with to the stored outcome.
 #
 #   check_replay.sh BRAKKAL2_BINARY SOURCE_DIR REPLAY EXPECTED
+#
+# BRAKKAL2_RUNNER, when set, is the command that runs the program (an
+# emulator for a cross build).
 set -u
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
@@ -15,7 +18,7 @@ play_once() {
     ln -s "$source_dir/data" "$work/data"
     ln -s "$source_dir/lang" "$work/lang"
     (cd "$work" && BRAKKAL2_CARD="$work/card" USER=bot SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        ASAN_OPTIONS=detect_leaks=0 "$binary" --replay "$replay" --fast) | tail -n 1
+        ASAN_OPTIONS=detect_leaks=0 ${BRAKKAL2_RUNNER:-} "$binary" --replay "$replay" --fast) | tail -n 1
     rm -rf "$work"
 }
 

@@ -1,0 +1,77 @@
+// Changes held back while a game defines its achievements, texts and icons,
+// so that each file reaches the card once instead of once per definition:
+// every flush costs milliseconds on an SD card.
+#include "store/store_state.h"
+
+#include <algorithm>
+
+static bool holding = false;
+static std::vector<FileReplacement> heldFiles;
+static std::string heldMarker;
+
+static FileReplacement* heldFile(const std::string& path) {
+    for (FileReplacement& file : heldFiles) {
+        if (file.path == path) return &file;
+    }
+    return nullptr;
+}
+
+static FileReplacement& holdFile(const std::string& path) {
+    if (FileReplacement* file = heldFile(path)) return *file;
+    heldFiles.push_back({path, "", ""});
+    return heldFiles.back();
+}
+
+void expBeginChanges() { holding = true; }
+
+bool storeReplaceFile(const std::string& path, const std::string& bytes) {
+    if (!holding) return replaceFile(path, bytes);
+    FileReplacement& file = holdFile(path);
+    file.bytes = bytes;
+    file.copiedFrom.clear();
+    return true;
+}
+
+bool storeCopyFile(const std::string& path, const std::string& source) {
+    if (!holding) return replaceFileWithCopy(path, source);
+    FileReplacement& file = holdFile(path);
+    file.bytes.clear();
+    file.copiedFrom = source;
+    return true;
+}
+
+void storeMarkChange(const std::string& markerPath) {
+    if (holding) {
+        heldMarker = markerPath;
+    } else {
+        truncateFile(markerPath);
+    }
+}
+
+ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t limit) {
+    const FileReplacement* file = holding ? heldFile(path) : nullptr;
+    if (!file) return readFileBytes(path, bytes, limit);
+    if (!file->copiedFrom.empty()) return readFileBytes(file->copiedFrom, bytes, limit);
+    bytes = file->bytes.substr(0, limit);
+    return READ_OK;
+}
+
+// A held file that already holds its new bytes on the card is not written.
+static bool unchangedOnCard(const FileReplacement& file) {
+    if (!file.copiedFrom.empty()) return false;
+    std::string current;
+    return readFileBytes(file.path, current, file.bytes.size() + 1) == READ_OK && current == file.bytes;
+}
+
+void expCommitChanges() {
+    if (!holding) return;
+    holding = false;
+    std::vector<FileReplacement> files;
+    files.swap(heldFiles);
+    std::string marker;
+    marker.swap(heldMarker);
+    files.erase(std::remove_if(files.begin(), files.end(), unchangedOnCard), files.end());
+    replaceFiles(files);
+    // Last, so that a program that sees the marker finds the files complete.
+    if (!marker.empty()) truncateFile(marker);
+}
