@@ -76,6 +76,14 @@ void StoreTest::defineAll() {
     for (const Definition& d : GAME_ACHIEVEMENTS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
 }
 
+void StoreTest::restoreStore(const std::map<std::string, std::string>& files) const {
+    fs::remove_all(card.file("exp"));
+    for (const auto& file : files) {
+        if (file.second == "<dir>") card.makeDir(file.first);
+        else card.write(file.first, file.second);
+    }
+}
+
 std::map<std::string, std::string> StoreTest::snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(card.path())) {

@@ -57,6 +57,8 @@ public:
 
     // Every file and directory under the card with its bytes.
     std::map<std::string, std::string> snapshot() const;
+    // The store's tree back as a snapshot holds it.
+    void restoreStore(const std::map<std::string, std::string>& files) const;
 
     ScratchDir card;
 };

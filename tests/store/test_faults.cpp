@@ -1,7 +1,6 @@
 // A card that fails: full, worn or read-only. Files are either the old
 // version or the new one, and the store keeps answering.
 #include <cerrno>
-#include <filesystem>
 
 #include "store/exp.h"
 #include "store/file_ops.h"
@@ -23,11 +22,7 @@ protected:
     // Back to the prepared card, and a new start on it.
     void restart() {
         fileClearFault();
-        std::filesystem::remove_all(card.file("exp"));
-        for (const auto& file : prepared) {
-            if (file.second == "<dir>") card.makeDir(file.first);
-            else card.write(file.first, file.second);
-        }
+        restoreStore(prepared);
         ASSERT_EQ(2, startGame());
         expSetNotifyCallback(recordEvent);
         events.clear();

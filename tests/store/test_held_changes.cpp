@@ -214,11 +214,7 @@ TEST_F(HeldChanges, EveryOperationOfACommitMayFail) {
     const auto prepared = snapshot();
     auto restart = [&] {
         fileClearFault();
-        std::filesystem::remove_all(card.file("exp"));
-        for (const auto& file : prepared) {
-            if (file.second == "<dir>") card.makeDir(file.first);
-            else card.write(file.first, file.second);
-        }
+        restoreStore(prepared);
         ASSERT_EQ(2, startGame());
         expBeginChanges();
         registerGame();
