@@ -7,8 +7,10 @@
 # ctest, e.g. tools/arm-test.sh -R TextTable
 #
 # --short (as tools/test.sh runs it) leaves out the soak and the failing-card,
-# hostile-file and power-cut tests, which take many minutes under emulation
-# and run natively in the same test run.
+# hostile-file and power-cut tests: they take minutes under emulation, run
+# natively in the same test run, and the failing-card test, which starts the
+# whole game many times, trips a CHECK inside AddressSanitizer's runtime
+# under qemu-user (it passes on ARM without the sanitizers).
 set -e
 cd "$(dirname "$0")/.."
 build="${BRAKKAL2_ARM_BUILD:-build-arm}"
