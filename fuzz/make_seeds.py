@@ -180,6 +180,9 @@ def sprites():
         "cut-short.bmp": source("data/exit.bmp")[:300],
         "bad-offset.bmp": bmp(16, 16, 24, offset=0x7FFFFFF0),
         "rle8.bmp": bmp(16, 16, 8, palette=gray, compression=1, pixels=b"\x10\x05\x00\x00" * 16 + b"\x00\x01"),
+        # Once crashed the game: SDL built a surface of the declared 2,049 bits
+        # a pixel, and its first blit read through a null pointer.
+        "depth-2049.bmp": bmp(32, 8, 2049, palette=bytes([0, 0, 0, 0, 255, 255, 255, 0]), pixels=bytes(range(32))),
     }
 
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "shell/shell.h"
+#include "shell/bmp_header.h"
 #include "shell/wav_header.h"
 
 SDL_Surface* exitSurface = nullptr;
@@ -70,10 +71,23 @@ const SoundFile soundFiles[] = {
     {"data/thunder.wav", &thunderSound},
 };
 
-SDL_Surface* loadBmp(const char* file) {
+// The file opened at its start once its first bytes pass `check`, or null.
+// SDL's readers are only handed files whose headers they can cope with.
+SDL_RWops* openChecked(const char* file, bool (*check)(const unsigned char*, size_t)) {
     SDL_RWops* stream = SDL_RWFromFile(file, "rb");
     if (!stream) return nullptr;
-    return SDL_LoadBMP_RW(stream, 1);
+    unsigned char header[WAV_HEADER_BYTES > BMP_HEADER_BYTES ? WAV_HEADER_BYTES : BMP_HEADER_BYTES];
+    int size = SDL_RWread(stream, header, 1, sizeof header);
+    if (size < 0 || !check(header, size_t(size)) || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+SDL_Surface* loadBmp(const char* file) {
+    SDL_RWops* stream = openChecked(file, isReadableBmp);
+    return stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
 }
 
 // One frame of a sheet, in the screen's 16-bit format, magenta transparent.
@@ -99,15 +113,8 @@ void freeSurface(SDL_Surface*& surface) {
 
 // A chunk from a file that passes the header check, or null.
 Mix_Chunk* loadWav(const char* file) {
-    SDL_RWops* stream = SDL_RWFromFile(file, "rb");
-    if (!stream) return nullptr;
-    unsigned char header[WAV_HEADER_BYTES];
-    int size = SDL_RWread(stream, header, 1, sizeof header);
-    if (size < 0 || !isPlainPcmWav(header, size_t(size)) || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    return Mix_LoadWAV_RW(stream, 1);
+    SDL_RWops* stream = openChecked(file, isPlainPcmWav);
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
 }  // namespace
