@@ -20,11 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string little(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; i++) out += char((value >> (8 * i)) & 0xFF);
-    return out;
-}
+std::string u16(uint32_t value) { return littleEndian(value, 2); }
+std::string u32(uint32_t value) { return littleEndian(value, 4); }
 
 // A Windows bitmap of `width` × 8 pixels at `depth` bits, with a grey
 // palette when it has one.
@@ -33,19 +30,17 @@ std::string bmp(uint32_t depth, uint32_t width = 32, uint32_t infoBytes = 40) {
     uint32_t pitch = (width * depth + 31) / 32 * 4;
     std::string palette;
     for (uint32_t i = 0; i < colours; i++) palette += std::string(3, char(i)) + '\0';
-    std::string info = little(infoBytes, 4) + little(width, 4) + little(8, 4) + little(1, 2) + little(depth, 2) +
-                       little(0, 4) + little(pitch * 8, 4) + little(2835, 4) + little(2835, 4) + little(colours, 4) +
-                       little(0, 4) + std::string(infoBytes - 40, '\0');
+    std::string info = u32(infoBytes) + u32(width) + u32(8) + u16(1) + u16(depth) + u32(0) + u32(pitch * 8) +
+                       u32(2835) + u32(2835) + u32(colours) + u32(0) + std::string(infoBytes - 40, '\0');
     std::string pixels(pitch * 8, '\x11');
     uint32_t offset = 14 + uint32_t(info.size() + palette.size());
-    return "BM" + little(offset + uint32_t(pixels.size()), 4) + little(0, 4) + little(offset, 4) + info + palette +
-           pixels;
+    return "BM" + u32(offset + uint32_t(pixels.size())) + u32(0) + u32(offset) + info + palette + pixels;
 }
 
 // The 12-byte header of OS/2 bitmaps: 16-bit width, height, planes, depth.
 std::string os2Bmp(uint32_t depth) {
-    std::string info = little(12, 4) + little(32, 2) + little(8, 2) + little(1, 2) + little(depth, 2);
-    return "BM" + little(26 + 32 * 8 * 3, 4) + little(0, 4) + little(26, 4) + info + std::string(32 * 8 * 3, '\x22');
+    std::string info = u32(12) + u16(32) + u16(8) + u16(1) + u16(depth);
+    return "BM" + u32(26 + 32 * 8 * 3) + u32(0) + u32(26) + info + std::string(32 * 8 * 3, '\x22');
 }
 
 bool readable(const std::string& file) {
@@ -71,7 +66,7 @@ TEST(PictureFiles, OnlyDepthsTheReaderHandlesPass) {
         {"no depth", bmp(0), false},
         {"2 bits", bmp(2), false},
         {"an OS/2 header of 7 bits", os2Bmp(7), false},
-        {"an info header of 20 bytes", bmp(24).replace(14, 4, little(20, 4)), false},
+        {"an info header of 20 bytes", bmp(24).replace(14, 4, u32(20)), false},
         {"not a bitmap", "GIF89a" + std::string(40, '\0'), false},
         {"cut before the depth", bmp(24).substr(0, 28), false},
         {"nothing", "", false},

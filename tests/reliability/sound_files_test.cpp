@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string little(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; i++) out += char((value >> (8 * i)) & 0xFF);
-    return out;
-}
+std::string little(uint32_t value, int bytes) { return littleEndian(value, bytes); }
 
 struct Format {
     uint32_t coding = 1, channels = 1, rate = 22050, bits = 16;

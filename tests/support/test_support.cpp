@@ -56,6 +56,12 @@ InDirectory::~InDirectory() {
     if (chdir(previous.c_str()) != 0) abort();
 }
 
+std::string littleEndian(unsigned long value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; i++) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
 void linkGameData(const std::string& dir) {
     for (const char* name : {"data", "lang"}) {
         fs::path link = fs::path(dir) / name;

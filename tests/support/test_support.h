@@ -6,6 +6,9 @@
 // The project's source directory (set by CTest).
 std::string sourceDir();
 
+// The low `bytes` bytes of `value`, little-endian: fields of file headers.
+std::string littleEndian(unsigned long value, int bytes);
+
 // A fresh directory under /tmp, removed with everything in it at the end.
 class ScratchDir {
 public:
