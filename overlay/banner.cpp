@@ -9,6 +9,7 @@
 
 #include "overlay/embedded_data.h"
 #include "overlay/overlay.h"
+#include "overlay/rendered_texts.h"
 #include "platform/clock.h"
 
 int32_t overlayEnabled = 1;
@@ -68,56 +69,17 @@ static SDL_Surface* keyedSurfaceFromBmp(const unsigned char* bytes, size_t size)
 }
 
 // A banner draws the same one to three texts for some three hundred frames:
-// each is rendered once and kept until its banner is gone. The kept surface
-// is the one a fresh render gives, so the screen gets the same pixels.
-struct RenderedText {
-    TTF_Font* font;
-    Uint32 colour;
-    std::string text;
-    SDL_Surface* surface;
-};
-static constexpr size_t KEPT_TEXTS = 8;
-// Frees the kept surfaces at exit too, so nothing is left unaccounted for.
-struct RenderedTexts : std::vector<RenderedText> {
-    ~RenderedTexts() {
-        for (RenderedText& kept : *this) SDL_FreeSurface(kept.surface);
-    }
-};
-static RenderedTexts renderedTexts;
+// each is rendered once and kept until its banner is gone.
+static RenderedTexts renderedTexts(8);
 static bool textCacheEnabled = true;
 static bool encodeKeptTexts = true;
 
-static void forgetRenderedTexts() {
-    for (RenderedText& kept : renderedTexts) SDL_FreeSurface(kept.surface);
-    renderedTexts.clear();
-}
+static void forgetRenderedTexts() { renderedTexts.clear(); }
 
 void overlaySetTextCaching(bool keep, bool encode) {
     textCacheEnabled = keep;
     encodeKeptTexts = encode;
     forgetRenderedTexts();
-}
-
-static SDL_Surface* renderText(const char* text, int red, int green, int blue, TTF_Font* font) {
-    SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
-    return TTF_RenderText_Blended(font, text, colour);
-}
-
-static SDL_Surface* keptRender(const char* text, int red, int green, int blue, TTF_Font* font) {
-    Uint32 colour = Uint32(Uint8(red)) << 16 | Uint32(Uint8(green)) << 8 | Uint8(blue);
-    for (const RenderedText& kept : renderedTexts)
-        if (kept.font == font && kept.colour == colour && kept.text == text) return kept.surface;
-    SDL_Surface* rendered = renderText(text, red, green, blue, font);
-    if (!rendered) return nullptr;
-    // Encoded at its first blit into runs in the screen's format.
-    if (encodeKeptTexts) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
-    // Never more than a few: the oldest goes first.
-    if (renderedTexts.size() == KEPT_TEXTS) {
-        SDL_FreeSurface(renderedTexts.front().surface);
-        renderedTexts.erase(renderedTexts.begin());
-    }
-    renderedTexts.push_back(RenderedText{font, colour, text, rendered});
-    return rendered;
 }
 
 static void freeImages() {
@@ -157,8 +119,9 @@ void overlayReset() {
 void overlayDrawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green,
                      int blue, TTF_Font* font) {
     if (!surface || !text || !text[0] || !font) return;
-    SDL_Surface* rendered = textCacheEnabled ? keptRender(text, red, green, blue, font)
-                                             : renderText(text, red, green, blue, font);
+    SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
+    SDL_Surface* rendered = textCacheEnabled ? renderedTexts.render(font, text, colour, encodeKeptTexts)
+                                             : TTF_RenderText_Blended(font, text, colour);
     if (!rendered) return;
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, surface, &at);

@@ -3,49 +3,18 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
-#include <string>
-#include <vector>
-
 #include "localisation/text_table.h"
+#include "overlay/rendered_texts.h"
 #include "shell/shell.h"
 
-// The screens draw the same few texts every frame: rendering them once and
-// keeping the result saves most of a text's cost. The kept surface is the one
-// a fresh render would give, so the screen gets the same pixels.
+// The screens draw the same few texts every frame; a few dozen are kept.
 namespace {
 
-constexpr size_t TEXT_CACHE_SIZE = 32;
-
-struct RenderedText {
-    TTF_Font* font;
-    Uint32 colour;
-    std::string text;
-    SDL_Surface* surface;
-    unsigned lastUse;
-};
-
-// Frees the kept surfaces at exit too, so nothing is left unaccounted for.
-struct RenderedTexts : std::vector<RenderedText> {
-    ~RenderedTexts() {
-        for (RenderedText& entry : *this) SDL_FreeSurface(entry.surface);
-    }
-};
-
-RenderedTexts renderedTexts;
-unsigned useCounter = 0;
+RenderedTexts renderedTexts(32);
 bool cacheEnabled = true;
 bool encodeKeptTexts = true;
 TTF_Font* cachedFont = nullptr;
 int32_t cachedLanguage = -1;
-
-Uint32 packColour(int red, int green, int blue) {
-    return Uint32(Uint8(red)) << 16 | Uint32(Uint8(green)) << 8 | Uint8(blue);
-}
-
-SDL_Surface* render(const char* text, int red, int green, int blue) {
-    SDL_Color color = {Uint8(red), Uint8(green), Uint8(blue), 0};
-    return TTF_RenderText_Blended(uiFont, text, color);
-}
 
 // A new font or a new language leaves the kept texts of no use.
 void forgetStaleTexts() {
@@ -53,40 +22,6 @@ void forgetStaleTexts() {
     clearTextCache();
     cachedFont = uiFont;
     cachedLanguage = textTable.currentLanguage();
-}
-
-RenderedText* findRendered(const char* text, Uint32 colour) {
-    for (RenderedText& entry : renderedTexts)
-        if (entry.colour == colour && entry.font == uiFont && entry.text == text) return &entry;
-    return nullptr;
-}
-
-// The least recently drawn text makes room when the cache is full.
-void keep(const char* text, Uint32 colour, SDL_Surface* surface) {
-    if (renderedTexts.size() == TEXT_CACHE_SIZE) {
-        size_t oldest = 0;
-        for (size_t i = 1; i < renderedTexts.size(); i++)
-            if (renderedTexts[i].lastUse < renderedTexts[oldest].lastUse) oldest = i;
-        SDL_FreeSurface(renderedTexts[oldest].surface);
-        renderedTexts.erase(renderedTexts.begin() + long(oldest));
-    }
-    renderedTexts.push_back(RenderedText{uiFont, colour, text, surface, ++useCounter});
-}
-
-SDL_Surface* cachedRender(const char* text, int red, int green, int blue) {
-    forgetStaleTexts();
-    Uint32 colour = packColour(red, green, blue);
-    if (RenderedText* entry = findRendered(text, colour)) {
-        entry->lastUse = ++useCounter;
-        return entry->surface;
-    }
-    SDL_Surface* rendered = render(text, red, green, blue);
-    if (!rendered) return nullptr;
-    // Encoded once, at its first blit, into runs in the screen's own format:
-    // clear pixels are skipped, solid ones copied, only the soft edges blended.
-    if (encodeKeptTexts) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
-    keep(text, colour, rendered);
-    return rendered;
 }
 
 void blitText(SDL_Surface* rendered, SDL_Surface* surface, int x, int y) {
@@ -98,11 +33,14 @@ void blitText(SDL_Surface* rendered, SDL_Surface* surface, int x, int y) {
 
 void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue) {
     if (!uiFont || !text || !*text) return;
+    SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
     if (cacheEnabled) {
-        if (SDL_Surface* rendered = cachedRender(text, red, green, blue)) blitText(rendered, surface, x, y);
+        forgetStaleTexts();
+        if (SDL_Surface* rendered = renderedTexts.render(uiFont, text, colour, encodeKeptTexts))
+            blitText(rendered, surface, x, y);
         return;
     }
-    SDL_Surface* rendered = render(text, red, green, blue);
+    SDL_Surface* rendered = TTF_RenderText_Blended(uiFont, text, colour);
     if (!rendered) return;
     blitText(rendered, surface, x, y);
     SDL_FreeSurface(rendered);
@@ -114,10 +52,7 @@ int textWidth(const char* text) {
     return width;
 }
 
-void clearTextCache() {
-    for (RenderedText& entry : renderedTexts) SDL_FreeSurface(entry.surface);
-    renderedTexts.clear();
-}
+void clearTextCache() { renderedTexts.clear(); }
 
 void setTextCaching(bool keep, bool encode) {
     cacheEnabled = keep;

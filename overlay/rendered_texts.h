@@ -1,0 +1,37 @@
+// Rendered texts kept between frames. The screens and the banner draw the
+// same few texts frame after frame; rendering each once saves most of its
+// cost. A kept surface is the one a fresh render gives, so the screen gets
+// the same pixels.
+#pragma once
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+
+#include <string>
+#include <vector>
+
+class RenderedTexts {
+public:
+    explicit RenderedTexts(size_t capacity) : capacity(capacity) {}
+    ~RenderedTexts() { clear(); }
+    RenderedTexts(const RenderedTexts&) = delete;
+    RenderedTexts& operator=(const RenderedTexts&) = delete;
+
+    // The text rendered blended in the font and colour, kept for later calls,
+    // or null when it cannot be rendered. The surface belongs to the cache.
+    // With `encode`, a new surface is encoded at its first blit into runs in
+    // the screen's format: clear pixels skipped, solid ones copied.
+    SDL_Surface* render(TTF_Font* font, const char* text, SDL_Color colour, bool encode);
+    void clear();
+
+private:
+    struct Entry {
+        TTF_Font* font;
+        Uint32 colour;
+        std::string text;
+        SDL_Surface* surface;
+        unsigned lastUse;
+    };
+    size_t capacity;
+    std::vector<Entry> entries;
+    unsigned useCounter = 0;
+};
