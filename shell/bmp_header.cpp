@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
+#include "shell/little_endian.h"
+
 static const size_t FILE_HEADER_BYTES = 14;
 static const uint32_t OS2_INFO_BYTES = 12;
 static const uint32_t WINDOWS_INFO_BYTES = 40;
-
-static uint32_t little16(const unsigned char* bytes) { return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8; }
-
-static uint32_t little32(const unsigned char* bytes) { return little16(bytes) | little16(bytes + 2) << 16; }
 
 bool isReadableBmp(const unsigned char* bytes, size_t size) {
     if (size < FILE_HEADER_BYTES + 4 || bytes[0] != 'B' || bytes[1] != 'M') return false;

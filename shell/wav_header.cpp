@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shell/little_endian.h"
+
 static const uint32_t PCM = 1;
 static const uint32_t LOWEST_RATE = 4000;
 static const uint32_t HIGHEST_RATE = 96000;
-
-static uint32_t little16(const unsigned char* bytes) { return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8; }
-
-static uint32_t little32(const unsigned char* bytes) { return little16(bytes) | little16(bytes + 2) << 16; }
 
 static bool plainFormat(const unsigned char* fmt, uint32_t length) {
     if (length < 16) return false;
