@@ -7,7 +7,7 @@ static Uint32 packColour(SDL_Color colour) {
 SDL_Surface* RenderedTexts::render(TTF_Font* font, const char* text, SDL_Color colour, bool encode) {
     Uint32 packed = packColour(colour);
     for (Entry& entry : entries) {
-        if (entry.font == font && entry.colour == packed && entry.text == text) {
+        if (entry.is(font, packed, text)) {
             entry.lastUse = ++useCounter;
             return entry.surface;
         }
@@ -30,4 +30,10 @@ SDL_Surface* RenderedTexts::render(TTF_Font* font, const char* text, SDL_Color c
 void RenderedTexts::clear() {
     for (Entry& entry : entries) SDL_FreeSurface(entry.surface);
     entries.clear();
+}
+
+bool RenderedTexts::holds(TTF_Font* font, const char* text, SDL_Color colour) const {
+    for (const Entry& entry : entries)
+        if (entry.is(font, packColour(colour), text)) return true;
+    return false;
 }

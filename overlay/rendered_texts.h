@@ -22,9 +22,12 @@ public:
     // the screen's format: clear pixels skipped, solid ones copied.
     SDL_Surface* render(TTF_Font* font, const char* text, SDL_Color colour, bool encode);
     void clear();
+    // Whether that text is kept now.
+    bool holds(TTF_Font* font, const char* text, SDL_Color colour) const;
 
 private:
     struct Entry {
+        bool is(TTF_Font* f, Uint32 c, const char* t) const { return font == f && colour == c && text == t; }
         TTF_Font* font;
         Uint32 colour;
         std::string text;
