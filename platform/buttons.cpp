@@ -4,17 +4,25 @@
 
 #include <deque>
 
+#include "platform/controls.h"
 #include "platform/replay.h"
 
 static SDL_Joystick* joystick0 = nullptr;
 static bool keyboardStandsIn = false;
+// Where the pad's hat and left stick stand, as their events left them.
+static int hatPosition = SDL_HAT_CENTERED;
+static int stickX = 0;
+static int stickY = 0;
 static ButtonFrame currentFrame;
 static WindowEvents currentWindowEvents;
 static bool scripted = false;
 static std::deque<ButtonFrame> scriptedFrames;
 
 bool platformOpenButtons() {
+    controlsLoad();
     joystick0 = SDL_JoystickOpen(0);
+    hatPosition = SDL_HAT_CENTERED;
+    stickX = stickY = 0;
 #ifdef BRAKKAL2_CONSOLE
     keyboardStandsIn = false;
     return joystick0 != nullptr;
@@ -32,30 +40,7 @@ void platformCloseButtons() {
 
 SDL_Joystick* platformJoystick() { return joystick0; }
 
-// The keyboard's stand-ins for the console's buttons.
-static int buttonOfKey(SDLKey key) {
-    switch (key) {
-    case SDLK_UP: case SDLK_KP8: return BUTTON_UP;
-    case SDLK_KP7: return BUTTON_UP_LEFT;
-    case SDLK_LEFT: case SDLK_KP4: return BUTTON_LEFT;
-    case SDLK_KP1: return BUTTON_DOWN_LEFT;
-    case SDLK_DOWN: case SDLK_KP2: return BUTTON_DOWN;
-    case SDLK_KP3: return BUTTON_DOWN_RIGHT;
-    case SDLK_RIGHT: case SDLK_KP6: return BUTTON_RIGHT;
-    case SDLK_KP9: return BUTTON_UP_RIGHT;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_p: return BUTTON_START;
-    case SDLK_ESCAPE: case SDLK_BACKSPACE: return BUTTON_SELECT;
-    case SDLK_q: return BUTTON_L;
-    case SDLK_e: return BUTTON_R;
-    case SDLK_SPACE: case SDLK_a: return BUTTON_A;
-    case SDLK_b: return BUTTON_B;
-    case SDLK_x: return BUTTON_X;
-    case SDLK_y: return BUTTON_Y;
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return BUTTON_VOLUME_UP;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return BUTTON_VOLUME_DOWN;
-    default: return -1;
-    }
-}
+static uint32_t bitOf(int button) { return button >= 0 && button < BUTTON_COUNT ? 1u << button : 0; }
 
 static void addPress(ButtonFrame& frame, int button) {
     if (button < 0 || button >= BUTTON_COUNT) return;
@@ -82,19 +67,42 @@ static uint32_t keyboardHeld() {
         if (!keys[key]) continue;
         // Alt+Enter switches the display; it is no Start press.
         if (key == SDLK_RETURN && altHeld()) continue;
-        int button = buttonOfKey(SDLKey(key));
-        if (button >= 0) held |= 1u << button;
+        held |= bitOf(controlsButtonOfKey(key));
     }
     return held;
+}
+
+static uint32_t padDirectionsHeld() {
+    return bitOf(controlsDirectionOfHat(hatPosition)) | bitOf(controlsDirectionOfStick(stickX, stickY));
 }
 
 static uint32_t joystickHeld() {
     uint32_t held = 0;
     int buttons = SDL_JoystickNumButtons(joystick0);
-    for (int b = 0; b < buttons && b < BUTTON_COUNT; b++)
-        if (SDL_JoystickGetButton(joystick0, b)) held |= 1u << b;
+    for (int b = 0; b < buttons && b < MAX_PAD_BUTTONS; b++)
+        if (SDL_JoystickGetButton(joystick0, b)) held |= bitOf(controlsButtonOfPadButton(b));
     return held;
 }
+
+#ifdef BRAKKAL2_CONSOLE
+// The console's directions are buttons of their own.
+static void readPadDirection(const SDL_Event&, ButtonFrame&) {}
+#else
+// A hat or stick that comes to point another way presses that direction.
+static void readPadDirection(const SDL_Event& event, ButtonFrame& frame) {
+    if (event.type == SDL_JOYHATMOTION && event.jhat.which == 0 && event.jhat.hat == 0) {
+        int before = controlsDirectionOfHat(hatPosition);
+        hatPosition = event.jhat.value;
+        int now = controlsDirectionOfHat(hatPosition);
+        if (now != before) addPress(frame, now);
+    } else if (event.type == SDL_JOYAXISMOTION && event.jaxis.which == 0 && event.jaxis.axis < 2) {
+        int before = controlsDirectionOfStick(stickX, stickY);
+        (event.jaxis.axis == 0 ? stickX : stickY) = event.jaxis.value;
+        int now = controlsDirectionOfStick(stickX, stickY);
+        if (now != before) addPress(frame, now);
+    }
+}
+#endif
 
 static void readKey(const SDL_keysym& key, ButtonFrame& frame) {
     if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
@@ -105,7 +113,7 @@ static void readKey(const SDL_keysym& key, ButtonFrame& frame) {
         currentWindowEvents.screenshot = true;
         return;
     }
-    if (keyboardStandsIn) addPress(frame, buttonOfKey(key.sym));
+    if (keyboardStandsIn) addPress(frame, controlsButtonOfKey(key.sym));
 }
 
 static void readSdlFrame() {
@@ -114,7 +122,11 @@ static void readSdlFrame() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.which == 0) addPress(frame, event.jbutton.button);
+            if (event.jbutton.which == 0) addPress(frame, controlsButtonOfPadButton(event.jbutton.button));
+            break;
+        case SDL_JOYHATMOTION:
+        case SDL_JOYAXISMOTION:
+            readPadDirection(event, frame);
             break;
         case SDL_KEYDOWN:
             readKey(event.key.keysym, frame);
@@ -131,6 +143,7 @@ static void readSdlFrame() {
         }
     }
     if (joystick0) frame.held |= joystickHeld();
+    frame.held |= padDirectionsHeld();
     if (keyboardStandsIn) frame.held |= keyboardHeld();
     currentFrame = frame;
 }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+static GameDataSearch gameData;
+
 static bool isDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -16,35 +18,88 @@ static bool holdsGameData(const std::string& dir) {
     return isDirectory(dir + "/data") && isDirectory(dir + "/lang");
 }
 
-static std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+static std::string realPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? buffer : "";
 }
 
 static std::string executableDirectory() {
-    char buffer[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "";
-    buffer[length] = 0;
-    return parentOf(buffer);
+    std::string program = realPath("/proc/self/exe");
+    size_t slash = program.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+const char* platformDataDirFromProgram() {
+#ifdef BRAKKAL2_DATA_FROM_PROGRAM
+    return BRAKKAL2_DATA_FROM_PROGRAM;
+#else
+    return "../share/brakkal2";
+#endif
+}
+
+// The build's source tree counts only for a program inside its build
+// directory: an installed copy must not read whatever lies at that path.
+static bool insideBuildDirectory(const std::string& programDir) {
+#ifdef BRAKKAL2_BUILD_BINARY_DIR
+    std::string build = realPath(BRAKKAL2_BUILD_BINARY_DIR);
+    std::string program = realPath(programDir);
+    return !build.empty() && (program == build || program.compare(0, build.size() + 1, build + "/") == 0);
+#else
+    (void)programDir;
+    return false;
+#endif
+}
+
+struct Candidate {
+    std::string dir;
+    GameDataPlace place;
+};
+
+static std::vector<Candidate> candidatesFor(const std::string& workingDir, const std::string& programDir) {
+    std::vector<Candidate> candidates = {{workingDir, DATA_IN_WORKING_DIRECTORY}};
+    if (!programDir.empty()) {
+        candidates.push_back({programDir, DATA_BESIDE_PROGRAM});
+        candidates.push_back({programDir + "/" + platformDataDirFromProgram(), DATA_INSTALLED});
+#ifdef BRAKKAL2_BUILD_SOURCE_DIR
+        if (insideBuildDirectory(programDir)) candidates.push_back({BRAKKAL2_BUILD_SOURCE_DIR, DATA_IN_SOURCE_TREE});
+#endif
+    }
+#ifdef BRAKKAL2_INSTALLED_DATA_DIR
+    candidates.push_back({BRAKKAL2_INSTALLED_DATA_DIR, DATA_INSTALLED});
+#endif
+    return candidates;
+}
+
+GameDataSearch platformFindGameData(const std::string& workingDir, const std::string& programDir) {
+    GameDataSearch search;
+    std::vector<Candidate> candidates = candidatesFor(workingDir, programDir);
+    for (const Candidate& candidate : candidates) {
+        std::string shown = realPath(candidate.dir);
+        search.searched.push_back(shown.empty() ? candidate.dir : shown);
+        if (!holdsGameData(candidate.dir)) continue;
+        search.place = candidate.place;
+        search.dir = shown.empty() ? candidate.dir : shown;
+        break;
+    }
+    // A player who starts the game inside an installed data directory still
+    // plays an installed game: its files go to the user's own directory.
+    for (const Candidate& candidate : candidates) {
+        if (search.place != DATA_NOT_FOUND && candidate.place == DATA_INSTALLED &&
+            realPath(candidate.dir) == search.dir)
+            search.place = DATA_INSTALLED;
+    }
+    return search;
 }
 
 void platformEnterGameDirectory() {
-    if (holdsGameData(".")) return;
-    std::string exeDir = executableDirectory();
-    if (exeDir.empty()) return;
-    // Beside the program, above a build directory, or where it was installed.
-    const std::string candidates[] = {exeDir, parentOf(exeDir), parentOf(parentOf(exeDir)),
-#ifdef BRAKKAL2_INSTALLED_DATA_DIR
-                                      BRAKKAL2_INSTALLED_DATA_DIR
-#endif
-    };
-    for (const std::string& dir : candidates) {
-        if (holdsGameData(dir) && chdir(dir.c_str()) == 0) return;
-    }
+    gameData = platformFindGameData(".", executableDirectory());
+    if (gameData.place != DATA_NOT_FOUND && gameData.place != DATA_IN_WORKING_DIRECTORY &&
+        chdir(gameData.dir.c_str()) != 0)
+        gameData.place = DATA_NOT_FOUND;
 }
+
+const GameDataSearch& platformGameData() { return gameData; }
 
 static std::string homeDataDir() {
     const char* xdg = getenv("XDG_DATA_HOME");
@@ -66,25 +121,13 @@ std::string platformCardMountPoint() {
 #endif
 }
 
-#ifndef BRAKKAL2_CONSOLE
-static bool runningInstalled() {
-#ifdef BRAKKAL2_INSTALLED_DATA_DIR
-    char here[PATH_MAX], installed[PATH_MAX];
-    return realpath(".", here) && realpath(BRAKKAL2_INSTALLED_DATA_DIR, installed) &&
-           std::string(here) == installed;
-#else
-    return false;
-#endif
-}
-#endif
-
 std::string platformUserDataDir() {
 #ifdef BRAKKAL2_CONSOLE
     return "";
 #else
-    // Play from a writable game directory keeps its files there; an installed
-    // game writes into the user's own data directory.
-    if (access(".", W_OK) == 0 && !runningInstalled()) return "";
+    // A game folder the player can write keeps its files, as on the console;
+    // an installed game writes into the user's own data directory.
+    if (gameData.place != DATA_INSTALLED && access(".", W_OK) == 0) return "";
     std::string dir = homeDataDir();
     platformMakeDirectories(dir);
     return dir + "/";

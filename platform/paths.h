@@ -1,18 +1,48 @@
 // Where the game finds its data and keeps the player's files.
 #pragma once
 #include <string>
+#include <vector>
 
-// Moves the working directory to the game's own directory (the one holding
-// data/ and lang/), wherever the program was started from. Must run before
-// anything reads a data path, the language list included.
+// Where the game's data (the directories data/ and lang/) was found.
+enum GameDataPlace {
+    DATA_NOT_FOUND,
+    DATA_IN_WORKING_DIRECTORY,  // the console's game folder, or one the player started it in
+    DATA_BESIDE_PROGRAM,        // a game folder holding the program
+    DATA_INSTALLED,             // <prefix>/share/brakkal2 of an installed program
+    DATA_IN_SOURCE_TREE,        // the source tree of the build the program runs from
+};
+
+struct GameDataSearch {
+    GameDataPlace place = DATA_NOT_FOUND;
+    std::string dir;                    // where the data is, when found
+    std::vector<std::string> searched;  // every directory looked in, in order
+};
+
+// Looks for the data: in the working directory, beside the program, in the
+// installed layout relative to the program (whatever prefix it was installed
+// to), in the source tree when the program runs from its build directory,
+// and in the directory the build was configured to install to.
+GameDataSearch platformFindGameData(const std::string& workingDir, const std::string& programDir);
+
+// The installed data directory relative to the installed program's own,
+// as the build was configured ("../share/brakkal2").
+const char* platformDataDirFromProgram();
+
+// Finds the data and moves the working directory there, wherever the program
+// was started from. Must run before anything reads a data path, the language
+// list included.
 void platformEnterGameDirectory();
+// What that search found.
+const GameDataSearch& platformGameData();
 
 // Mount point of the SD card that holds the achievement store: "/mnt/sd" on
 // the console; on a desktop $BRAKKAL2_CARD, or a directory of the user's.
 std::string platformCardMountPoint();
 
-// Directory for the files the game writes on a desktop (scores,
-// screenshots); the working directory on the console. Ends with "/".
+// Directory for the files the game writes ("records.dat"): the game's folder
+// on the console, and on a desktop when the game runs from a folder the
+// player can write; for an installed game the user's own data directory.
+// Ends with "/" unless empty (the working directory).
 std::string platformUserDataDir();
 
 // The user's own data directory for the game ($XDG_DATA_HOME/brakkal2/ or

@@ -1,16 +1,31 @@
+// The one reader and writer of replay files; the format is described in
+// replay.h.
 #include "platform/replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <vector>
 
 static const char REPLAY_MAGIC[16] = {'B', 'R', 'A', 'K', 'K', 'A', 'L', '2', ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
-enum : uint8_t { TAG_SECONDS = 'S', TAG_TICKS = 'T', TAG_FRAME = 'F' };
+static const size_t HEADER_BYTES = sizeof REPLAY_MAGIC + 4;
+enum : uint8_t { TAG_SECONDS = 'S', TAG_TICKS = 'T', TAG_FRAME = 'F', TAG_WORLD = 'W' };
 enum : uint8_t { EVENT_CLOSE = 1, EVENT_FOCUS_LOST = 2 };
+enum : uint8_t { WORLD_HAS_PROFILE = 1 };
+enum : uint8_t { FILE_BYTES = 0, FILE_UNREADABLE = 1 };
+
+static std::string replayError;
+static std::vector<std::string> replayWarnings;
 
 static FILE* recordFile = nullptr;
+static std::string recordPath;
+static uint64_t recordedBytes = 0;
+static bool recordWriteFailed = false;
 static uint32_t lastRecordedTicks = 0;
 
 static bool replaying = false;
@@ -21,70 +36,149 @@ static std::deque<uint32_t> replaySeconds;
 static std::deque<uint32_t> replayTicks;
 static std::deque<std::pair<ButtonFrame, WindowEvents>> replayFrames;
 static uint32_t lastReplayedTicks = 0;
+static ReplayWorld world;
 
-static void putU32(FILE* file, uint32_t value) {
-    for (int i = 0; i < 4; i++) fputc(int((value >> (8 * i)) & 0xFF), file);
+const std::string& platformReplayError() { return replayError; }
+const std::vector<std::string>& platformReplayWarnings() { return replayWarnings; }
+
+ReplayWorld replayDefaultWorld() {
+    ReplayWorld fresh;
+    fresh.hasProfile = true;
+    fresh.playerName = "player";
+    fresh.language = "english";
+    return fresh;
+}
+
+// ---- Writing ----
+
+static void putU8(std::string& out, uint8_t value) { out += char(value); }
+
+static void putU32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; i++) out += char((value >> (8 * i)) & 0xFF);
+}
+
+static void putText(std::string& out, const std::string& text) {
+    putU32(out, uint32_t(text.size()));
+    out += text;
 }
 
 // Clock readings are stored as the zig-zag varint of their difference to the
 // previous one: mostly one or two bytes.
-static void putVarint(FILE* file, uint32_t value) {
+static void putVarint(std::string& out, uint32_t value) {
     while (value >= 0x80) {
-        fputc(int((value & 0x7F) | 0x80), file);
+        out += char((value & 0x7F) | 0x80);
         value >>= 7;
     }
-    fputc(int(value), file);
+    out += char(value);
+}
+
+// A recording that reaches the size a replay may have ends there, so that
+// every recording can be played back.
+static void writeRecord(const std::string& record) {
+    if (!recordFile) return;
+    if (recordedBytes + record.size() > MAX_REPLAY_BYTES) {
+        fprintf(stderr, "brakkal2: the recording %s has reached %llu bytes and ends here\n", recordPath.c_str(),
+                static_cast<unsigned long long>(recordedBytes));
+        platformFinishRecording();
+        return;
+    }
+    if (fwrite(record.data(), 1, record.size(), recordFile) != record.size()) recordWriteFailed = true;
+    recordedBytes += record.size();
 }
 
 bool platformStartRecording(const std::string& path) {
+    replayError.clear();
     recordFile = fopen(path.c_str(), "wb");
-    if (!recordFile) return false;
-    fwrite(REPLAY_MAGIC, 1, sizeof REPLAY_MAGIC, recordFile);
-    putU32(recordFile, REPLAY_VERSION);
+    if (!recordFile) {
+        replayError = strerror(errno);
+        return false;
+    }
+    recordPath = path;
+    recordedBytes = 0;
+    recordWriteFailed = false;
     lastRecordedTicks = 0;
+    std::string header(REPLAY_MAGIC, sizeof REPLAY_MAGIC);
+    putU32(header, REPLAY_VERSION);
+    writeRecord(header);
     return true;
 }
 
 void platformFinishRecording() {
-    if (recordFile) fclose(recordFile);
+    if (!recordFile) return;
+    if (fclose(recordFile) != 0) recordWriteFailed = true;
     recordFile = nullptr;
+    if (recordWriteFailed)
+        fprintf(stderr, "brakkal2: the recording %s could not be written whole\n", recordPath.c_str());
 }
 
 bool platformRecording() { return recordFile != nullptr; }
 
+void platformRecordWorld(const ReplayWorld& recorded) {
+    std::string fields;
+    putU8(fields, recorded.hasProfile ? WORLD_HAS_PROFILE : 0);
+    putText(fields, recorded.playerName);
+    putText(fields, recorded.language);
+    putU32(fields, uint32_t(recorded.gameFiles.size()));
+    for (const ReplayFile& file : recorded.gameFiles) {
+        putText(fields, file.name);
+        putU8(fields, file.unreadable ? FILE_UNREADABLE : FILE_BYTES);
+        putText(fields, file.bytes);
+    }
+    putText(fields, recorded.scoreTable);
+    std::string record;
+    putU8(record, TAG_WORLD);
+    putU32(record, uint32_t(fields.size()));
+    writeRecord(record + fields);
+}
+
 void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events) {
     if (!recordFile) return;
-    fputc(TAG_FRAME, recordFile);
-    putU32(recordFile, frame.held);
-    fputc((events.closeRequested ? EVENT_CLOSE : 0) | (events.focusLost ? EVENT_FOCUS_LOST : 0), recordFile);
-    fputc(frame.pressCount, recordFile);
-    fwrite(frame.presses, 1, frame.pressCount, recordFile);
+    std::string record;
+    putU8(record, TAG_FRAME);
+    putU32(record, frame.held);
+    putU8(record, (events.closeRequested ? EVENT_CLOSE : 0) | (events.focusLost ? EVENT_FOCUS_LOST : 0));
+    putU8(record, frame.pressCount);
+    record.append(reinterpret_cast<const char*>(frame.presses), frame.pressCount);
+    writeRecord(record);
 }
 
 void replayRecordTicks(uint32_t ticks) {
     if (!recordFile) return;
     int32_t delta = int32_t(ticks - lastRecordedTicks);
     lastRecordedTicks = ticks;
-    fputc(TAG_TICKS, recordFile);
-    putVarint(recordFile, (uint32_t(delta) << 1) ^ uint32_t(delta >> 31));
+    std::string record;
+    putU8(record, TAG_TICKS);
+    putVarint(record, (uint32_t(delta) << 1) ^ uint32_t(delta >> 31));
+    writeRecord(record);
 }
+
+// ---- Reading ----
 
 namespace {
 
-// Reads the bytes of a replay file; any damage ends the replay there.
+// Reads the bytes of a replay file; every read checks what is left first.
 struct ReplayReader {
-    const std::vector<uint8_t>& bytes;
+    const std::string& bytes;
     size_t at = 0;
+    size_t end = bytes.size();
 
+    size_t left() const { return end - at; }
     bool u8(uint8_t& value) {
-        if (at >= bytes.size()) return false;
-        value = bytes[at++];
+        if (left() < 1) return false;
+        value = uint8_t(bytes[at++]);
         return true;
     }
     bool u32(uint32_t& value) {
-        if (at > bytes.size() || bytes.size() - at < 4) return false;
+        if (left() < 4) return false;
         value = 0;
-        for (int i = 0; i < 4; i++) value |= uint32_t(bytes[at++]) << (8 * i);
+        for (int i = 0; i < 4; i++) value |= uint32_t(uint8_t(bytes[at++])) << (8 * i);
+        return true;
+    }
+    bool text(std::string& value) {
+        uint32_t length;
+        if (!u32(length) || length > left()) return false;
+        value.assign(bytes, at, length);
+        at += length;
         return true;
     }
     bool varint(uint32_t& value) {
@@ -99,56 +193,153 @@ struct ReplayReader {
     }
 };
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    fclose(file);
+// Only a regular file of a sane size is read, and never more than it said
+// it held: a device, a FIFO or a file that grows cannot take the memory.
+bool readReplayFile(const std::string& path, std::string& bytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        replayError = strerror(errno);
+        return false;
+    }
+    struct stat status;
+    bool ok = false;
+    if (fstat(fd, &status) != 0) {
+        replayError = strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        replayError = "not a regular file";
+    } else if (uint64_t(status.st_size) > MAX_REPLAY_BYTES) {
+        replayError = "too large for a replay (" + std::to_string(status.st_size) + " bytes, at most " +
+                      std::to_string(MAX_REPLAY_BYTES) + ")";
+    } else if (size_t(status.st_size) < HEADER_BYTES) {
+        replayError = "too short for a replay";
+    } else {
+        bytes.resize(size_t(status.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        bytes.resize(got);
+        ok = true;
+    }
+    close(fd);
+    return ok;
+}
+
+bool readWorld(ReplayReader& in, ReplayWorld& into) {
+    uint32_t length;
+    if (!in.u32(length) || length > in.left() || length > MAX_WORLD_BYTES) return false;
+    ReplayReader fields{in.bytes, in.at, in.at + length};
+    in.at += length;
+    uint8_t flags;
+    uint32_t files;
+    if (!fields.u8(flags) || !fields.text(into.playerName) || !fields.text(into.language) || !fields.u32(files) ||
+        files > MAX_WORLD_FILES)
+        return false;
+    into.hasProfile = flags & WORLD_HAS_PROFILE;
+    for (uint32_t i = 0; i < files; i++) {
+        ReplayFile file;
+        uint8_t kind;
+        if (!fields.text(file.name) || !fields.u8(kind) || kind > FILE_UNREADABLE || !fields.text(file.bytes))
+            return false;
+        file.unreadable = kind == FILE_UNREADABLE;
+        into.gameFiles.push_back(file);
+    }
+    return fields.text(into.scoreTable) && fields.left() == 0;
+}
+
+bool readFrame(ReplayReader& in) {
+    ButtonFrame frame;
+    WindowEvents events;
+    uint8_t flags, count;
+    if (!in.u32(frame.held) || !in.u8(flags) || !in.u8(count) || count > MAX_FRAME_PRESSES) return false;
+    for (int i = 0; i < count; i++)
+        if (!in.u8(frame.presses[i])) return false;
+    frame.pressCount = count;
+    events.closeRequested = flags & EVENT_CLOSE;
+    events.focusLost = flags & EVENT_FOCUS_LOST;
+    replayFrames.emplace_back(frame, events);
     return true;
+}
+
+// The records after the header; false when the world is damaged or missing.
+// Damage elsewhere ends the replay at the last whole record.
+bool readBody(ReplayReader& in, uint32_t version) {
+    uint32_t ticks = 0;
+    bool haveWorld = false;
+    uint8_t tag;
+    while (in.u8(tag)) {
+        bool whole = false;
+        if (tag == TAG_SECONDS) {
+            uint32_t seconds;
+            whole = in.u32(seconds);
+            if (whole) replaySeconds.push_back(seconds);
+        } else if (tag == TAG_TICKS) {
+            uint32_t zigzag;
+            whole = in.varint(zigzag);
+            ticks += (zigzag >> 1) ^ (0u - (zigzag & 1));
+            if (whole) replayTicks.push_back(ticks);
+        } else if (tag == TAG_FRAME) {
+            whole = readFrame(in);
+        } else if (tag == TAG_WORLD && version >= 2 && !haveWorld) {
+            world = ReplayWorld();
+            if (!readWorld(in, world)) {
+                replayError = "its record of the player's world is damaged";
+                return false;
+            }
+            haveWorld = whole = true;
+        }
+        if (!whole) {
+            replayWarnings.push_back("damaged after frame " + std::to_string(replayFrames.size()) +
+                                     "; it plays up to there and may end differently");
+            break;
+        }
+    }
+    if (version >= 2 && !haveWorld) {
+        replayError = "it holds no record of the player's world";
+        return false;
+    }
+    return true;
+}
+
+void clearReplay() {
+    replaySeconds.clear();
+    replayTicks.clear();
+    replayFrames.clear();
+    world = ReplayWorld();
 }
 
 }  // namespace
 
 bool platformStartReplay(const std::string& path, bool pacedReplay) {
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) return false;
-    if (bytes.size() < sizeof REPLAY_MAGIC + 4 || memcmp(bytes.data(), REPLAY_MAGIC, sizeof REPLAY_MAGIC) != 0)
+    replayError.clear();
+    replayWarnings.clear();
+    clearReplay();
+    std::string bytes;
+    if (!readReplayFile(path, bytes)) return false;
+    if (bytes.size() < HEADER_BYTES || memcmp(bytes.data(), REPLAY_MAGIC, sizeof REPLAY_MAGIC) != 0) {
+        replayError = "not a Brakkal 2 replay";
         return false;
+    }
     ReplayReader in{bytes, sizeof REPLAY_MAGIC};
     uint32_t version = 0;
-    if (!in.u32(version) || version != REPLAY_VERSION) return false;
-    replaySeconds.clear();
-    replayTicks.clear();
-    replayFrames.clear();
-    uint32_t ticks = 0;
-    uint8_t tag;
-    while (in.u8(tag)) {
-        if (tag == TAG_SECONDS) {
-            uint32_t seconds;
-            if (!in.u32(seconds)) break;
-            replaySeconds.push_back(seconds);
-        } else if (tag == TAG_TICKS) {
-            uint32_t zigzag;
-            if (!in.varint(zigzag)) break;
-            ticks += (zigzag >> 1) ^ (0u - (zigzag & 1));
-            replayTicks.push_back(ticks);
-        } else if (tag == TAG_FRAME) {
-            ButtonFrame frame;
-            WindowEvents events;
-            uint8_t flags, count;
-            if (!in.u32(frame.held) || !in.u8(flags) || !in.u8(count) || count > MAX_FRAME_PRESSES) break;
-            bool complete = true;
-            for (int i = 0; i < count && complete; i++) complete = in.u8(frame.presses[i]);
-            if (!complete) break;
-            frame.pressCount = count;
-            events.closeRequested = flags & EVENT_CLOSE;
-            events.focusLost = flags & EVENT_FOCUS_LOST;
-            replayFrames.emplace_back(frame, events);
-        } else {
-            break;
-        }
+    in.u32(version);
+    if (version < 1 || version > REPLAY_VERSION) {
+        replayError = "a replay of version " + std::to_string(version) + ", which this game cannot play (it plays 1 to " +
+                      std::to_string(REPLAY_VERSION) + ")";
+        return false;
+    }
+    if (!readBody(in, version)) {
+        clearReplay();
+        return false;
+    }
+    if (version == 1) {
+        world = replayDefaultWorld();
+        replayWarnings.insert(replayWarnings.begin(),
+                              "a version 1 replay, which holds no record of the player's world: it plays on a "
+                              "fresh card as \"player\", in English, with the default score table");
     }
     replaying = true;
     paced = pacedReplay;
@@ -160,11 +351,10 @@ bool platformStartReplay(const std::string& path, bool pacedReplay) {
 
 void platformStopReplay() {
     replaying = false;
-    replaySeconds.clear();
-    replayTicks.clear();
-    replayFrames.clear();
+    clearReplay();
 }
 
+const ReplayWorld& platformReplayWorld() { return world; }
 bool platformReplaying() { return replaying; }
 bool platformReplayFinished() { return finished; }
 int platformReplayFramesPlayed() { return framesPlayed; }
@@ -212,9 +402,9 @@ uint32_t platformSeconds() {
         return seconds;
     }
     uint32_t seconds = secondsFixed ? fixedSeconds : uint32_t(time(nullptr));
-    if (recordFile) {
-        fputc(TAG_SECONDS, recordFile);
-        putU32(recordFile, seconds);
-    }
+    std::string record;
+    putU8(record, TAG_SECONDS);
+    putU32(record, seconds);
+    writeRecord(record);
     return seconds;
 }

@@ -1,20 +1,87 @@
 // Recording and replaying a session: the seed seconds, every frame's buttons
-// and window events, and every reading of the millisecond clock, in order.
-// The game is deterministic given these, so a replay runs the same frames to
-// the same end.
+// and window events, every reading of the millisecond clock in order, and the
+// world the session started in (the player's profile, the game's files on the
+// card, the score table). The game is deterministic given these, so a replay
+// runs the same frames to the same end on any machine, for any player.
+//
+// The file format, version 2 (all numbers little-endian):
+//
+//   header  16 bytes "BRAKKAL2 REPLAY\n", then the version as 4 bytes
+//   records one after the other, each a tag byte and its fields:
+//     'S' 4 bytes: a reading of the seconds that seed the random numbers
+//     'T' a reading of the millisecond clock: the zig-zag of its difference
+//         to the previous reading (the first to 0), 7 bits a byte, low first,
+//         the top bit set on every byte but the last
+//     'F' one frame: 4 bytes of held buttons (bit n = button n), 1 byte of
+//         window events (1 closed, 2 focus lost), 1 byte press count (at
+//         most 16), then the pressed buttons in order, one byte each
+//     'W' the world, exactly once: 4 bytes of length, then
+//         1 byte: 1 when the card had an active profile the store could read
+//         text  the profile's player name
+//         text  the profile's language
+//         4 bytes: the number of the game's files on the card, then for each
+//           text  its name ("exp.dat", "exp.summary", "exp.lang", or
+//                 "exp.desc." and a language)
+//           1 byte: 0 its bytes follow, 1 it was there but unreadable
+//           text  its bytes
+//         text  the score table as the game held it, in the bytes of
+//               "records.dat" (empty: there was none)
+//       where a text is 4 bytes of length and that many bytes.
+//
+// Version 1 is the same without the world: it is played on a fresh card
+// whose profile is "player", in English, with the default score table, and a
+// warning says so; it ends as recorded when it was recorded that way.
+//
+// A replay file must be a regular file of at most MAX_REPLAY_BYTES; the body
+// is read up to its first damaged record, with a warning.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/buttons.h"
 
-constexpr uint32_t REPLAY_VERSION = 1;
+constexpr uint32_t REPLAY_VERSION = 2;
+// About nine hours of play; a recording stops there.
+constexpr uint64_t MAX_REPLAY_BYTES = 32u << 20;
+// The bounds of what a world may hold.
+constexpr uint32_t MAX_WORLD_BYTES = 8u << 20;
+constexpr uint32_t MAX_WORLD_FILES = 64;
 
+// One of the game's files in its folder on the card.
+struct ReplayFile {
+    std::string name;
+    bool unreadable = false;
+    std::string bytes;
+};
+
+// What the player's files held when the session started.
+struct ReplayWorld {
+    bool hasProfile = false;
+    std::string playerName;
+    std::string language;
+    std::vector<ReplayFile> gameFiles;
+    std::string scoreTable;
+};
+
+// The world a version 1 replay is played in.
+ReplayWorld replayDefaultWorld();
+
+// False, with platformReplayError() telling why, when the file cannot be
+// written or read.
 bool platformStartRecording(const std::string& path);
 void platformFinishRecording();
 // `paced`: sleep the recorded waits, to watch; otherwise run flat out.
 bool platformStartReplay(const std::string& path, bool paced);
 void platformStopReplay();
+const std::string& platformReplayError();
+// Warnings about a replay that plays nonetheless (an older version, damage).
+const std::vector<std::string>& platformReplayWarnings();
+
+// Records the world the session starts in; once, before the first frame.
+void platformRecordWorld(const ReplayWorld& world);
+// The world of the replay being played.
+const ReplayWorld& platformReplayWorld();
 
 bool platformRecording();
 bool platformReplaying();

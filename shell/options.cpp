@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/controls.h"
+
 GameOptions options;
 
 static const char* valueAfter(int& i, int argc, char** argv) {
@@ -43,16 +45,26 @@ void printUsage() {
         "  -scanlines       a 640x480 window with scan lines\n"
         "  --scale N        a window N times 320x240 (2 or 3 for large screens)\n"
         "  --record FILE    record a replay of this session\n"
-        "  --replay FILE    play a recorded session back\n"
+        "  --replay FILE    play a recorded session back on a private copy of the\n"
+        "                   card and score table it was recorded with\n"
         "  --fast           with --replay: no waiting between frames\n"
         "  --help           show this help\n"
         "  --version        show the version\n"
         "\n"
-        "Keys: arrows walk, Space jumps and chooses, Return pauses, Escape\n"
-        "leaves a paused game, +/- change the volume, Alt+Enter switches full\n"
-        "screen, F12 saves a screenshot.\n"
+        "Controls (console button: keys, pad):\n"
+        "  directions       arrows and keypad 1-9; the pad's hat and left stick\n"
+        "  A                Space, A; pad button 0 (jump, choose)\n"
+        "  B, X, Y          B, X, Y; pad buttons 1, 2, 3 (jump)\n"
+        "  Start            Return, P; pad button 7 or 9 (pause, resume)\n"
+        "  Select           Escape, Backspace; pad button 6 or 8 (leave a paused game)\n"
+        "  L, R             Q, E; pad buttons 4, 5\n"
+        "  Volume up, down  + and -\n"
+        "Alt+Enter switches full screen, F12 saves a screenshot.\n"
+        "%s changes keys and pad buttons,\n"
+        "one line each, for example \"key j a\" or \"pad 9 start\" (see README.md).\n"
         "\n"
-        "BRAKKAL2_CARD names the directory that stands for the console's SD card.\n");
+        "BRAKKAL2_CARD names the directory that stands for the console's SD card.\n",
+        controlsFilePath().c_str());
 }
 
 void printVersion() { printf("Brakkal 2 %s\n", BRAKKAL2_VERSION); }

@@ -7,12 +7,14 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/launcher.h"
+#include "platform/paths.h"
 #include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
 #include "shell/display.h"
 #include "shell/options.h"
 #include "shell/replay_report.h"
+#include "shell/replay_world.h"
 #include "shell/shell.h"
 
 void shutDownGame() {
@@ -28,22 +30,55 @@ void shutDownGame() {
     SDL_Quit();
 }
 
+// Without its pictures, sounds and texts a desktop game would show a black
+// window; the console's game goes on and skips what is missing.
+static bool gameDataFound() {
+    const GameDataSearch& search = platformGameData();
+    if (search.place != DATA_NOT_FOUND) return true;
+    fprintf(stderr, "brakkal2: the game's data (the directories data and lang) is not in any of:\n");
+    for (const std::string& dir : search.searched) fprintf(stderr, "  %s\n", dir.c_str());
+#ifdef BRAKKAL2_CONSOLE
+    return true;
+#else
+    return false;
+#endif
+}
+
+static bool openSession() {
+    bool replay = !options.replayPath.empty();
+    if (!startSessionRecording()) {
+        const std::string& why = platformReplayError().empty() ? replayWorldError() : platformReplayError();
+        fprintf(stderr, "brakkal2: cannot %s %s: %s\n", replay ? "play the replay" : "record to",
+                (replay ? options.replayPath : options.recordPath).c_str(), why.c_str());
+        return false;
+    }
+    for (const std::string& warning : platformReplayWarnings())
+        fprintf(stderr, "brakkal2: %s: %s\n", options.replayPath.c_str(), warning.c_str());
+    return true;
+}
+
+static void closeSession() {
+    if (platformReplaying()) printReplayReport();
+    platformFinishRecording();
+    platformStopReplay();
+}
+
 int runGame(int argc, char** argv) {
     readOptions(argc, argv);
     if (options.help || options.version) {
         options.help ? printUsage() : printVersion();
         return 0;
     }
-    if (!startSessionRecording()) {
-        fprintf(stderr, "brakkal2: cannot use the replay file %s\n",
-                (options.replayPath.empty() ? options.recordPath : options.replayPath).c_str());
-        return 1;
+    if (!gameDataFound()) return 1;
+    if (!openSession()) return 1;
+    if (!startGame(argc, argv)) {
+        leaveReplayWorld();
+        return 0;
     }
-    if (!startGame(argc, argv)) return 0;
     runMainLoop();
-    if (platformReplaying()) printReplayReport();
-    platformFinishRecording();
-    platformStopReplay();
+    closeSession();
     shutDownGame();
+    // A replay's private card and score table go once the game has saved.
+    leaveReplayWorld();
     return platformRunLauncher();
 }

@@ -16,6 +16,7 @@
 #include "shell/assets.h"
 #include "shell/display.h"
 #include "shell/options.h"
+#include "shell/replay_world.h"
 #include "shell/shell.h"
 #include "store/exp.h"
 
@@ -37,19 +38,24 @@ void readCommandLine(int argc, char** argv) {
     }
 }
 
+// A replay plays on its private card, set up before the game starts; a
+// recording keeps the world the session starts in.
 static void openAchievementStore() {
+    if (platformReplaying()) return;
     expSetStoreRoot(platformCardMountPoint() + "/exp/");
     platformPrepareDesktopProfile();
+    if (platformRecording()) platformRecordWorld(captureReplayWorld());
 }
 
 bool startSessionRecording() {
-    if (!options.replayPath.empty()) return platformStartReplay(options.replayPath, !options.fast);
+    if (!options.replayPath.empty())
+        return platformStartReplay(options.replayPath, !options.fast) && enterReplayWorld(platformReplayWorld());
     if (!options.recordPath.empty()) return platformStartRecording(options.recordPath);
     return true;
 }
 
 bool startGame(int argc, char** argv) {
-    recordsPath = platformUserDataDir() + RECORDS_FILE;
+    if (!platformReplaying()) recordsPath = platformUserDataDir() + RECORDS_FILE;
     highScores.clear();
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/buttons.h"
 #include "platform/clock.h"
@@ -7,11 +9,39 @@
 
 namespace {
 
-TEST(Replay, GivesBackSecondsFramesAndClockReadingsInOrder) {
+const std::string MAGIC = "BRAKKAL2 REPLAY\n";
+
+ReplayWorld sampleWorld() {
+    ReplayWorld world;
+    world.hasProfile = true;
+    world.playerName = "Annabelle";
+    world.language = "german";
+    world.gameFiles.push_back({"exp.dat", false, std::string("\x06\0\0\0\x0a\0\0\0\0\0\0\0\x01\0\0\0", 16)});
+    world.gameFiles.push_back({"exp.desc.french", true, ""});
+    world.scoreTable = std::string(140, '\x07');
+    return world;
+}
+
+// A recording of a world and two frames, for the tests to damage.
+std::string recordSample(const ScratchDir& dir, const std::string& name) {
+    std::string path = dir.file(name);
+    platformFixSeconds(0x01020304);
+    EXPECT_TRUE(platformStartRecording(path));
+    platformSeconds();
+    platformRecordWorld(sampleWorld());
+    replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
+    replayRecordTicks(1016);
+    replayRecordFrame(buttonsPressed({BUTTON_X}), WindowEvents());
+    platformFinishRecording();
+    return dir.read(name);
+}
+
+TEST(Replay, GivesBackSecondsFramesClockReadingsAndTheWorldInOrder) {
     ScratchDir dir;
     std::string path = dir.file("session.replay");
     ASSERT_TRUE(platformStartRecording(path));
     uint32_t seed = platformSeconds();
+    platformRecordWorld(sampleWorld());
     ButtonFrame first = buttonsPressed({BUTTON_A, BUTTON_LEFT});
     WindowEvents focus;
     focus.focusLost = true;
@@ -22,7 +52,20 @@ TEST(Replay, GivesBackSecondsFramesAndClockReadingsInOrder) {
     replayRecordFrame(buttonsHeld({BUTTON_START}), WindowEvents());
     platformFinishRecording();
 
-    ASSERT_TRUE(platformStartReplay(path, false));
+    ASSERT_TRUE(platformStartReplay(path, false)) << platformReplayError();
+    EXPECT_TRUE(platformReplayWarnings().empty());
+    const ReplayWorld& world = platformReplayWorld();
+    ReplayWorld expected = sampleWorld();
+    EXPECT_TRUE(world.hasProfile);
+    EXPECT_EQ(world.playerName, expected.playerName);
+    EXPECT_EQ(world.language, expected.language);
+    ASSERT_EQ(world.gameFiles.size(), 2u);
+    EXPECT_EQ(world.gameFiles[0].name, "exp.dat");
+    EXPECT_EQ(world.gameFiles[0].bytes, expected.gameFiles[0].bytes);
+    EXPECT_FALSE(world.gameFiles[0].unreadable);
+    EXPECT_TRUE(world.gameFiles[1].unreadable);
+    EXPECT_EQ(world.scoreTable, expected.scoreTable);
+
     EXPECT_EQ(platformSeconds(), seed);
     platformReadButtons();
     EXPECT_EQ(platformButtons().held, first.held);
@@ -41,26 +84,116 @@ TEST(Replay, GivesBackSecondsFramesAndClockReadingsInOrder) {
     platformStopReplay();
 }
 
-TEST(Replay, RefusesForeignFilesAndStopsAtDamage) {
-    ScratchDir dir;
-    dir.write("foreign", "not a replay at all, no");
-    EXPECT_FALSE(platformStartReplay(dir.file("foreign"), false));
-    EXPECT_FALSE(platformStartReplay(dir.file("missing"), false));
+std::string u32(uint32_t value) { return littleEndian(value, 4); }
 
-    std::string path = dir.file("cut.replay");
-    ASSERT_TRUE(platformStartRecording(path));
-    replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
-    replayRecordFrame(buttonsPressed({BUTTON_X}), WindowEvents());
-    platformFinishRecording();
-    std::string bytes = dir.read("cut.replay");
+// Files that are no replay, or none this game can play, are refused before
+// anything is read into memory, with a message that says why.
+TEST(Replay, RefusesWhatItCannotPlayAndSaysWhy) {
+    ScratchDir dir;
+    std::string good = recordSample(dir, "good.replay");
+    // The header, the seconds, then the world.
+    const size_t worldAt = MAGIC.size() + 4 + 5;
+    ASSERT_EQ(good[worldAt], 'W');
+    uint32_t worldLength = 0;
+    for (int i = 0; i < 4; i++) worldLength |= uint32_t(uint8_t(good[worldAt + 1 + i])) << (8 * i);
+    std::string withoutWorld = good.substr(0, worldAt) + good.substr(worldAt + 5 + worldLength);
+    std::string worldTooLong = good;
+    worldTooLong.replace(worldAt + 1, 4, u32(uint32_t(good.size())));
+    std::string tooManyFiles = good;
+    // The file count follows the flags and the two texts of the world.
+    size_t countAt = worldAt + 5 + 1 + 4 + sampleWorld().playerName.size() + 4 + sampleWorld().language.size();
+    tooManyFiles.replace(countAt, 4, u32(MAX_WORLD_FILES + 1));
+
+    dir.write("foreign", "not a replay at all, no, not at all");
+    dir.write("short", MAGIC);
+    dir.write("version0", MAGIC + u32(0));
+    dir.write("version3", MAGIC + u32(3) + "F");
+    dir.write("no-world", withoutWorld);
+    dir.write("world-too-long", worldTooLong);
+    dir.write("too-many-files", tooManyFiles);
+    dir.makeDir("directory");
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    // A sparse file: as large as it says without taking the disk.
+    dir.write("huge", good);
+    ASSERT_EQ(truncate(dir.file("huge").c_str(), off_t(MAX_REPLAY_BYTES) + 1), 0);
+
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.file("foreign"), "not a Brakkal 2 replay"},
+        {dir.file("missing"), "No such file or directory"},
+        {dir.file("short"), "too short for a replay"},
+        {dir.file("version0"), "a replay of version 0, which this game cannot play (it plays 1 to 2)"},
+        {dir.file("version3"), "a replay of version 3, which this game cannot play (it plays 1 to 2)"},
+        {dir.file("no-world"), "it holds no record of the player's world"},
+        {dir.file("world-too-long"), "its record of the player's world is damaged"},
+        {dir.file("too-many-files"), "its record of the player's world is damaged"},
+        {dir.file("directory"), "not a regular file"},
+        {dir.file("fifo"), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.file("huge"), "too large for a replay (33554433 bytes, at most 33554432)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(platformStartReplay(c.path, false)) << c.path;
+        EXPECT_EQ(platformReplayError(), c.message) << c.path;
+        EXPECT_FALSE(platformReplaying());
+    }
+    EXPECT_TRUE(platformStartReplay(dir.file("good.replay"), false)) << "the same bytes, whole, play";
+    platformStopReplay();
+}
+
+TEST(Replay, PlaysUpToDamageInTheBodyAndWarns) {
+    ScratchDir dir;
+    std::string bytes = recordSample(dir, "cut.replay");
     dir.write("cut.replay", bytes.substr(0, bytes.size() - 2));  // the last frame is cut short
 
-    ASSERT_TRUE(platformStartReplay(path, false));
+    ASSERT_TRUE(platformStartReplay(dir.file("cut.replay"), false));
+    ASSERT_EQ(platformReplayWarnings().size(), 1u);
+    EXPECT_EQ(platformReplayWarnings()[0], "damaged after frame 1; it plays up to there and may end differently");
     platformReadButtons();
     EXPECT_TRUE(platformButtonHeld(BUTTON_B));
     platformReadButtons();
     EXPECT_TRUE(platformReplayFinished());
     platformStopReplay();
+}
+
+// What the game recorded before the world was kept: the header of version 1
+// and the same records.
+TEST(Replay, AVersionOneFilePlaysInTheFreshWorldWithAWarning) {
+    ScratchDir dir;
+    std::string frame = "F" + u32(1u << BUTTON_A) + std::string(1, '\0') + std::string(1, '\1') +
+                        std::string(1, char(BUTTON_A));
+    dir.write("old.replay", MAGIC + u32(1) + "S" + u32(1234567) + "T" + std::string(1, '\x10') + frame);
+
+    ASSERT_TRUE(platformStartReplay(dir.file("old.replay"), false)) << platformReplayError();
+    ASSERT_EQ(platformReplayWarnings().size(), 1u);
+    EXPECT_NE(platformReplayWarnings()[0].find("version 1"), std::string::npos);
+    const ReplayWorld& world = platformReplayWorld();
+    EXPECT_TRUE(world.hasProfile);
+    EXPECT_EQ(world.playerName, "player");
+    EXPECT_EQ(world.language, "english");
+    EXPECT_TRUE(world.gameFiles.empty());
+    EXPECT_TRUE(world.scoreTable.empty()) << "no score table: the default one";
+    EXPECT_EQ(platformSeconds(), 1234567u);
+    EXPECT_EQ(platformTicks(), 8u);
+    platformReadButtons();
+    EXPECT_TRUE(platformButtonHeld(BUTTON_A));
+    platformStopReplay();
+
+    // A world record in a version 1 file is damage, not a world.
+    dir.write("odd.replay", MAGIC + u32(1) + frame + "W" + u32(0));
+    ASSERT_TRUE(platformStartReplay(dir.file("odd.replay"), false));
+    EXPECT_EQ(platformReplayWorld().playerName, "player");
+    EXPECT_EQ(platformReplayWarnings().size(), 2u);
+    platformStopReplay();
+}
+
+TEST(Replay, ARecordingThatCannotBeCreatedSaysWhy) {
+    ScratchDir dir;
+    EXPECT_FALSE(platformStartRecording(dir.file("no/such/dir/x.replay")));
+    EXPECT_EQ(platformReplayError(), "No such file or directory");
+    EXPECT_FALSE(platformRecording());
 }
 
 }  // namespace

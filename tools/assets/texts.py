@@ -9,20 +9,27 @@ Lines: 1-2 splash, 3-4 menu items, 5-7 pause, 8-10 status line formats (one
 bytes) for each of the 18 achievements. A description longer than 48
 characters is shown on two lines, split at its last blank within the first
 48 characters.
+
+A prompt that names a button names the console's and the keyboard's
+("START/Return: continue"), the key as that language's keyboards call it.
+Each screen text must end inside the 320-pixel screen, drawn in the game's
+font where its screen puts it.
 """
 
 import os
+
+from font import all_glyphs
 
 AUTHOR = "Brakkal 2 team"
 
 ENGLISH = [
     "BRAKKAL 2",
-    "Press SPACE or A",
+    "Press A/Space",
     "Start game",
     "Quit",
     "PAUSE",
-    "START: continue",
-    "SELECT: quit game",
+    "START/Return: continue",
+    "SELECT/Esc: quit game",
     "Level %i",
     "Lives %i",
     "Score %i",
@@ -78,12 +85,12 @@ ENGLISH = [
 
 GERMAN = [
     "BRAKKAL 2",
-    "Drücke SPACE oder A",
+    "Drücke A/Leertaste",
     "Spiel starten",
     "Beenden",
     "PAUSE",
-    "START: weiterspielen",
-    "SELECT: Spiel beenden",
+    "START/Eingabe: weiterspielen",
+    "SELECT/Esc: Spiel beenden",
     "Level %i",
     "Leben %i",
     "Punkte %i",
@@ -127,12 +134,12 @@ GERMAN = [
 
 FRENCH = [
     "BRAKKAL 2",
-    "Appuie sur ESPACE ou A",
+    "Appuie sur A/Espace",
     "Nouvelle partie",
     "Quitter",
     "PAUSE",
-    "START : reprendre",
-    "SELECT : quitter la partie",
+    "START/Entrée : reprendre",
+    "SELECT/Échap : quitter la partie",
     "Niveau %i",
     "Vies %i",
     "Score %i",
@@ -176,12 +183,12 @@ FRENCH = [
 
 SPANISH = [
     "BRAKKAL 2",
-    "Pulsa ESPACIO o A",
+    "Pulsa A/Espacio",
     "Empezar partida",
     "Salir",
     "PAUSA",
-    "START: continuar",
-    "SELECT: abandonar",
+    "START/Intro: continuar",
+    "SELECT/Esc: abandonar",
     "Nivel %i",
     "Vidas %i",
     "Puntos %i",
@@ -245,9 +252,23 @@ def split_description(text):
     return "", ""
 
 
+SCREEN_WIDTH = 320
+# Where the splash, menu and pause screens draw lines 1 to 7.
+SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100}
+
+
+def text_width(text, glyphs):
+    """Pixels the game's font takes for a text: each glyph and one blank column."""
+    return sum(len(glyphs[c][0]) + 1 for c in text)
+
+
 def check(name, lines):
     if len(lines) != 46:
         raise ValueError("%s: %d lines instead of 46" % (name, len(lines)))
+    glyphs = all_glyphs()
+    for n, x in SCREEN_TEXT_X.items():
+        if x + text_width(lines[n - 1], glyphs) > SCREEN_WIDTH:
+            raise ValueError("%s line %d: %r leaves the screen" % (name, n, lines[n - 1]))
     for n, text in enumerate(lines, 1):
         raw = text.encode("latin-1")
         if 8 <= n <= 10 and (text.count("%") != 1 or "%i" not in text):
