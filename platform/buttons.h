@@ -1,8 +1,9 @@
 // The console's buttons, read once per frame.
 //
 // On the handheld they are the buttons of SDL joystick 0. On a desktop the
-// keyboard stands in when there is no joystick (see README.md for the keys).
-// Tests, the benchmark and replays feed scripted frames instead.
+// keyboard stands in for them, and joystick 0 is a common gamepad; which key
+// and pad input is which button is in platform/controls.h. Tests, the
+// benchmark and replays feed scripted frames instead.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -50,8 +51,9 @@ struct WindowEvents {
     bool screenshot = false;        // F12
 };
 
-// Opens joystick 0, or the keyboard stand-in on a desktop. False when the
-// console has no joystick 0: the game cannot run.
+// Opens joystick 0, and on a desktop the keyboard stand-in with the
+// player's controls. False when the console has no joystick 0: the game
+// cannot run.
 bool platformOpenButtons();
 void platformCloseButtons();
 _SDL_Joystick* platformJoystick();  // null when the keyboard stands in

@@ -7,7 +7,12 @@
 #include <climits>
 #include <cstdlib>
 
-static GameDataSearch gameData;
+// Filled before static objects are built (the language list needs it), so
+// it is made on first use rather than by the static initialisers.
+static GameDataSearch& foundGameData() {
+    static GameDataSearch search;
+    return search;
+}
 
 static bool isDirectory(const std::string& path) {
     struct stat st;
@@ -93,13 +98,13 @@ GameDataSearch platformFindGameData(const std::string& workingDir, const std::st
 }
 
 void platformEnterGameDirectory() {
-    gameData = platformFindGameData(".", executableDirectory());
-    if (gameData.place != DATA_NOT_FOUND && gameData.place != DATA_IN_WORKING_DIRECTORY &&
-        chdir(gameData.dir.c_str()) != 0)
-        gameData.place = DATA_NOT_FOUND;
+    GameDataSearch& found = foundGameData();
+    found = platformFindGameData(".", executableDirectory());
+    if (found.place != DATA_NOT_FOUND && found.place != DATA_IN_WORKING_DIRECTORY && chdir(found.dir.c_str()) != 0)
+        found.place = DATA_NOT_FOUND;
 }
 
-const GameDataSearch& platformGameData() { return gameData; }
+const GameDataSearch& platformGameData() { return foundGameData(); }
 
 static std::string homeDataDir() {
     const char* xdg = getenv("XDG_DATA_HOME");
@@ -127,7 +132,7 @@ std::string platformUserDataDir() {
 #else
     // A game folder the player can write keeps its files, as on the console;
     // an installed game writes into the user's own data directory.
-    if (gameData.place != DATA_INSTALLED && access(".", W_OK) == 0) return "";
+    if (foundGameData().place != DATA_INSTALLED && access(".", W_OK) == 0) return "";
     std::string dir = homeDataDir();
     platformMakeDirectories(dir);
     return dir + "/";

@@ -113,8 +113,15 @@ TEST(GameData, IsFoundFromTheWorkingDirectoryOrTheProgramsOwnPlace) {
             ASSERT_TRUE(realpath(dir.file(layout.dataIn).c_str(), real));
             EXPECT_EQ(search.dir, real);
         }
-        ASSERT_GE(search.searched.size(), 3u);
+        ASSERT_FALSE(search.searched.empty());
         EXPECT_EQ(search.searched[0], dir.file(layout.working)) << "the working directory comes first";
+        if (!layout.dataIn) {
+            // What the message to the player names.
+            const std::vector<std::string> looked(search.searched.begin(), search.searched.begin() + 3);
+            const std::vector<std::string> expected = {dir.file("elsewhere"), dir.file("prefix/bin"),
+                                                       dir.file("prefix/share/brakkal2")};
+            EXPECT_EQ(looked, expected);
+        }
     }
 }
 

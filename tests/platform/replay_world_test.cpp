@@ -104,7 +104,7 @@ TEST_F(ReplayWorldTest, APrivateCopyOpensAsTheRecordedCardAndGoesAtTheEnd) {
     saveHighScores();
     leaveReplayWorld();
     EXPECT_TRUE(temp.empty()) << "the private copy is gone";
-    EXPECT_EQ(allFiles(), playersFiles) << "the player's own files are untouched";
+    EXPECT_TRUE(allFiles() == playersFiles) << "the player's own files are untouched";
 }
 
 TEST_F(ReplayWorldTest, AWorldThatNamesOtherFilesIsRefused) {
@@ -210,7 +210,7 @@ TEST_F(PortableReplay, EndsAsRecordedForAnotherPlayerLanguageAndCard) {
     EXPECT_EQ(replayed.unlocked, recorded.unlocked);
     EXPECT_EQ(replayed.checksum, recorded.checksum) << "the last frame, banner and German texts included";
     EXPECT_TRUE(replayed == recorded);
-    EXPECT_EQ(filesUnder(zoesCard.path()), zoesFiles) << "the replay never touches Zoé's card";
+    EXPECT_TRUE(filesUnder(zoesCard.path()) == zoesFiles) << "the replay never touches Zoé's card";
     EXPECT_EQ(gameDir.read("records.dat"), zoesScores) << "nor her score table";
     EXPECT_TRUE(temp.empty());
 }

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Installs the built game into a new prefix, as a player would with
+# `cmake --install build --prefix ~/.local`, and starts the installed program
+# from another directory: it plays a recorded game to its recorded end, and
+# a session of its own saves "records.dat" in the user's data directory and
+# nothing where it was started. A copy of the program without its data says
+# where it looked and fails.
+#
+#   install_test.sh CMAKE BUILD_DIR REPLAY EXPECTED
+set -u
+cmake=$1
+build=$(realpath "$2")
+replay=$(realpath "$3")
+expected=$(cat "$4")
+work=$(mktemp -d /tmp/brakkal2-install-XXXXXX)
+game_pid=""
+trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+prefix="$work/prefix with space"
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log"
+    echo "FAILED: cmake --install"
+    exit 1
+fi
+check "the program is in bin/" test -x "$prefix/bin/brakkal2"
+check "its data is in share/brakkal2/" test -d "$prefix/share/brakkal2/data" -a -d "$prefix/share/brakkal2/lang"
+
+mkdir -p "$work/elsewhere" "$work/home"
+run() {  # run PROGRAM ARGS...: from another directory, as a user whose home is empty
+    (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u BRAKKAL2_CARD HOME="$work/home" \
+        USER=player LANG=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$@")
+}
+
+got=$(run "$prefix/bin/brakkal2" --replay "$replay" --fast 2>"$work/replay.log" | tail -n 1)
+check "the installed game plays the replay to its recorded end" test "$got" = "$expected"
+[ "$got" = "$expected" ] || { echo "  expected: $expected"; echo "  got:      $got"; cat "$work/replay.log"; }
+
+# A session of its own, ended as a window manager ends a program.
+run "$prefix/bin/brakkal2" >"$work/game.log" 2>&1 &
+game_pid=$!
+user_dir="$work/home/.local/share/brakkal2"
+for _ in $(seq 600); do
+    [ -s "$user_dir/card/exp/activeexp" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+sleep 0.5
+kill -TERM "$game_pid"
+wait "$game_pid"
+game_status=$?
+game_pid=""
+check "the installed game ends cleanly when asked (status $game_status)" test "$game_status" -eq 0
+check "it keeps records.dat in the user's data directory" test "$(stat -c %s "$user_dir/records.dat" 2>/dev/null)" = 140
+check "its desktop card is there too" test -d "$user_dir/card/exp"
+check "it writes nothing where it was started" test -z "$(ls -A "$work/elsewhere")"
+check "nor in its installed data" test ! -e "$prefix/share/brakkal2/records.dat"
+
+# The program alone, without its data: it says where it looked and fails.
+mkdir -p "$work/lonely/bin"
+cp "$prefix/bin/brakkal2" "$work/lonely/bin/"
+run "$work/lonely/bin/brakkal2" >"$work/lonely.log" 2>&1
+lonely_status=$?
+check "a program without its data fails (status $lonely_status)" test "$lonely_status" -ne 0
+check "and names where it looked" grep -q "$work/lonely/bin" "$work/lonely.log"
+check "it writes nothing where it was started" test -z "$(ls -A "$work/elsewhere")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "game log:"
+    cat "$work/game.log" "$work/lonely.log"
+    exit 1
+fi
+echo "install: all checks passed"
