@@ -39,7 +39,7 @@ check "its data is in share/brakkal2/" test -d "$prefix/share/brakkal2/data" -a 
 
 mkdir -p "$work/elsewhere" "$work/home"
 run() {  # run PROGRAM ARGS...: from another directory, as a user whose home is empty
-    (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u BRAKKAL2_CARD HOME="$work/home" \
+    (cd "$work/elsewhere" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u BRAKKAL2_CARD HOME="$work/home" \
         USER=player LANG=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$@")
 }
 
@@ -48,7 +48,10 @@ check "the installed game plays the replay to its recorded end" test "$got" = "$
 [ "$got" = "$expected" ] || { echo "  expected: $expected"; echo "  got:      $got"; cat "$work/replay.log"; }
 
 # A session of its own, ended as a window manager ends a program.
-run "$prefix/bin/brakkal2" >"$work/game.log" 2>&1 &
+# The subshell becomes the game, so that the signal reaches it.
+(cd "$work/elsewhere" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u BRAKKAL2_CARD HOME="$work/home" \
+    USER=player LANG=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    "$prefix/bin/brakkal2") >"$work/game.log" 2>&1 &
 game_pid=$!
 user_dir="$work/home/.local/share/brakkal2"
 for _ in $(seq 600); do
