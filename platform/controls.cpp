@@ -209,6 +209,7 @@ std::string controlsFilePath() {
     return std::string(home && *home ? home : "") + "/.config/brakkal2/controls";
 }
 
+#ifndef BRAKKAL2_CONSOLE
 // A regular file of a sane size; a missing file is no fault.
 static bool readControlsFile(const std::string& path, std::string& text, std::string& problem) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -233,7 +234,6 @@ static bool readControlsFile(const std::string& path, std::string& text, std::st
 
 void controlsLoad() {
     controlsUseDefaults();
-#ifndef BRAKKAL2_CONSOLE
     std::string path = controlsFilePath();
     std::string text, problem;
     std::vector<std::string> problems;
@@ -244,5 +244,8 @@ void controlsLoad() {
     }
     for (const std::string& message : problems) fprintf(stderr, "brakkal2: %s\n", message.c_str());
     if (!problems.empty()) fprintf(stderr, "brakkal2: using the default controls\n");
-#endif
 }
+#else
+// The console's buttons are its own; it has no controls file.
+void controlsLoad() { controlsUseDefaults(); }
+#endif

@@ -34,6 +34,26 @@ void readOptions(int argc, char** argv) {
     if (options.scale < 0 || options.scale > 8) options.scale = 0;
 }
 
+static void printControls() {
+#ifdef BRAKKAL2_CONSOLE
+    printf("Controls: the console's buttons.\n");
+#else
+    printf(
+        "Controls (console button: keys; pad):\n"
+        "  directions       arrows, keypad 1-4 and 6-9; the pad's hat and left stick\n"
+        "  A                Space, A; pad button 0 (jump, choose)\n"
+        "  B, X, Y          B, X, Y; pad buttons 1, 2, 3 (jump)\n"
+        "  Start            Return, P; pad button 7 or 9 (pause, resume)\n"
+        "  Select           Escape, Backspace; pad button 6 or 8 (leave a paused game)\n"
+        "  L, R             Q, E; pad buttons 4, 5\n"
+        "  Volume up, down  + and -\n"
+        "Alt+Enter switches full screen, F12 saves a screenshot.\n"
+        "The file %s changes keys and pad\n"
+        "buttons, a line each, for example \"key j a\" or \"pad 11 start\" (see README.md).\n",
+        controlsFilePath().c_str());
+#endif
+}
+
 void printUsage() {
     printf(
         "Usage: brakkal2 [options]\n"
@@ -50,21 +70,9 @@ void printUsage() {
         "  --fast           with --replay: no waiting between frames\n"
         "  --help           show this help\n"
         "  --version        show the version\n"
-        "\n"
-        "Controls (console button: keys, pad):\n"
-        "  directions       arrows and keypad 1-9; the pad's hat and left stick\n"
-        "  A                Space, A; pad button 0 (jump, choose)\n"
-        "  B, X, Y          B, X, Y; pad buttons 1, 2, 3 (jump)\n"
-        "  Start            Return, P; pad button 7 or 9 (pause, resume)\n"
-        "  Select           Escape, Backspace; pad button 6 or 8 (leave a paused game)\n"
-        "  L, R             Q, E; pad buttons 4, 5\n"
-        "  Volume up, down  + and -\n"
-        "Alt+Enter switches full screen, F12 saves a screenshot.\n"
-        "%s changes keys and pad buttons,\n"
-        "one line each, for example \"key j a\" or \"pad 9 start\" (see README.md).\n"
-        "\n"
-        "BRAKKAL2_CARD names the directory that stands for the console's SD card.\n",
-        controlsFilePath().c_str());
+        "\n");
+    printControls();
+    printf("\nBRAKKAL2_CARD names the directory that stands for the console's SD card.\n");
 }
 
 void printVersion() { printf("Brakkal 2 %s\n", BRAKKAL2_VERSION); }
