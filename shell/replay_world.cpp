@@ -31,7 +31,8 @@ static std::string worldError;
 
 const std::string& replayWorldError() { return worldError; }
 
-std::string gameFolderName() { return makeGameKey(GAME_AUTHOR) + "_" + makeGameKey(GAME_TITLE); }
+// The name of the game's folder in a profile, as the store makes it.
+static std::string gameFolderName() { return makeGameKey(GAME_AUTHOR) + "_" + makeGameKey(GAME_TITLE); }
 
 // The files of the game's folder that decide what the store does: its
 // records, counters, default language and texts. Icons and the title file

@@ -19,6 +19,3 @@ bool enterReplayWorld(const ReplayWorld& world);
 const std::string& replayWorldError();
 // Removes the private copy.
 void leaveReplayWorld();
-
-// The name of the game's folder in a profile, as the store makes it.
-std::string gameFolderName();
