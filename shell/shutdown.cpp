@@ -7,24 +7,25 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/launcher.h"
+#include "platform/presentation.h"
 #include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
-#include "shell/display.h"
 #include "shell/options.h"
 #include "shell/replay_report.h"
 #include "shell/shell.h"
 
 void shutDownGame() {
     SDL_FillRect(screen, nullptr, 0);
-    presentFrame();
+    platformPresentFrame();
     platformCloseButtons();
     joystick = nullptr;
     saveHighScores();
     overlayFree();
     freeSounds();
     freeSprites();
-    closeDisplay();
+    platformClosePresentation();
+    screen = nullptr;
     SDL_Quit();
 }
 
