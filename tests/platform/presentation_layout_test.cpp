@@ -38,6 +38,8 @@ const LayoutCase layoutCases[] = {
     {"24-bit packed desktop", window(2), {1024, 768, 24}, mode(640, 480, 16, false, 2, 0, 0)},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.what; }
+
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, ModeScaleAndPlace) {

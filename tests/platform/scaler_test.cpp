@@ -93,6 +93,10 @@ SDL_Surface* reference(SDL_Surface* picture, const DisplayFormat& f, int width, 
     return converted;
 }
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.format.name << " x" << c.scale << (c.scanlines ? " scan lines" : "");
+}
+
 class Scaler : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(Scaler, GivesThePixelsOfThePlainScalerAndTouchesNothingElse) {

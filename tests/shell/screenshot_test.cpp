@@ -72,6 +72,8 @@ const ShotCase shotCases[] = {
     {"fullscreen_after_alt_enter", {}, {1366, 768, 32}, true},
 };
 
+void PrintTo(const ShotCase& c, std::ostream* out) { *out << c.name; }
+
 class Screenshot : public WindowedGame, public ::testing::WithParamInterface<ShotCase> {
 protected:
     std::string shots() const { return home.path() + "/brakkal2/screenshots/"; }
@@ -138,6 +140,8 @@ const NumberingCase numberingCases[] = {
     {"beyond_four_digits", {"brakkal2-12345.png"}, {}, "brakkal2-12346.png"},
     {"a_link_is_never_written_through", {"brakkal2-0001.png"}, {"brakkal2-0002.png"}, "brakkal2-0003.png"},
 };
+
+void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreenshotNumbering : public ::testing::TestWithParam<NumberingCase> {};
 

@@ -20,6 +20,8 @@ const StartCase startCases[] = {
     {"window_on_16_bit_desktop", {"--scale", "2"}, {1024, 768, 16}},
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowSwitch : public WindowedGame, public ::testing::WithParamInterface<StartCase> {};
 
 // Alt+Enter many times while banners rise, open and close: every frame is
