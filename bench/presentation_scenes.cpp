@@ -27,6 +27,7 @@ void prepareWindow2x() { present({2, false, false}); }
 void prepareWindow3x() { present({3, false, false}); }
 void prepareScanlines() { present({2, true, false}); }
 void prepareFullscreen() { present({1, false, true}); }
+void prepareFullscreenScanlines() { present({2, true, true}); }
 
 void presentationFrame() {
     if (wordScaler)

@@ -7,6 +7,7 @@ void prepareWindow2x();
 void prepareWindow3x();
 void prepareScanlines();
 void prepareFullscreen();
+void prepareFullscreenScanlines();
 // One frame's presentation: the picture enlarged, converted and flipped.
 void presentationFrame();
 

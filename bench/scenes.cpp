@@ -281,6 +281,7 @@ const Scene benchScenes[] = {
     {"window-3x", "presentation: a 960x720 window", prepareWindow3x, presentationFrame},
     {"scanlines", "presentation: a 640x480 window with scan lines", prepareScanlines, presentationFrame},
     {"fullscreen", "presentation: 4x, centred on a 1920x1080 full screen", prepareFullscreen, presentationFrame},
+    {"fullscreen-scanlines", "presentation: the same with scan lines", prepareFullscreenScanlines, presentationFrame},
 };
 const int benchSceneCount = int(sizeof benchScenes / sizeof benchScenes[0]);
 
