@@ -47,7 +47,7 @@ bool platformOpenPresentation(const PresentationRequest& request, const char* ca
     asked = request;
     if (PICTURE_IS_VIDEO_SURFACE) return openConsoleScreen();
     // Read before the first mode: afterwards SDL tells the window's size.
-    desktop = platformDesktopMode();
+    if (!SDL_GetVideoSurface()) desktop = platformDesktopMode();
     picture = SDL_CreateRGBSurface(SDL_SWSURFACE, PICTURE_WIDTH, PICTURE_HEIGHT, PICTURE_BPP, 0, 0, 0, 0);
     if (!picture) return false;
     if (setMode(request)) return true;
