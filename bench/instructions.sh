@@ -41,11 +41,11 @@ count() {
 share() { awk -v i="$1" -v b="$budget" 'BEGIN { printf "%.1f%%", i / b * 100 }'; }
 
 levers=$("$bench" --levers | cut -f1)
-printf '%-12s %12s %7s   %12s %7s\n' scene "before" "of 3.2M" "after" "of 3.2M"
+printf '%-20s %12s %7s   %12s %7s\n' scene "before" "of 3.2M" "after" "of 3.2M"
 for scene in $scenes; do
     before=$(count "$scene" all)
     after=$(count "$scene" "")
-    printf '%-12s %12d %7s   %12d %7s\n' "$scene" "$before" "$(share "$before")" "$after" "$(share "$after")"
+    printf '%-20s %12d %7s   %12d %7s\n' "$scene" "$before" "$(share "$before")" "$after" "$(share "$after")"
     if [ -n "${EACH:-}" ]; then
         for lever in $levers; do
             n=$(count "$scene" "$lever")

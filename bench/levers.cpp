@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/presentation_scenes.h"
 #include "overlay/overlay.h"
 #include "shell/assets.h"
 #include "shell/text.h"
@@ -55,6 +56,7 @@ const Lever benchLevers[] = {
     {"sprite-rle", "run-length encoded sprites (SDL_RLEACCEL)", setSpriteRunLengths},
     {"text-cache", "rendered texts kept between frames", setTextKeeping},
     {"text-rle", "kept texts encoded in the screen's format (SDL_RLEACCEL)", setTextEncoding},
+    {"scaler", "the picture enlarged in whole words through colour tables, at the desktop's depth", setWordScaler},
 };
 const int benchLeverCount = int(sizeof benchLevers / sizeof benchLevers[0]);
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bench/bench_card.h"
+#include "bench/old_presentation.h"
+#include "bench/presentation_scenes.h"
 #include "game/achievements.h"
 #include "game/play.h"
 #include "game/play_state.h"
@@ -50,6 +52,7 @@ bool benchStartGame(const char* recordPath) {
 }
 
 void benchStopGame() {
+    freeOldPresentation();
     shutDownGame();
     platformUseScriptedButtons(false);
     platformUseRealClock();
@@ -261,6 +264,11 @@ static void preparePlayWithBanner() {
     showBannerDescription();
 }
 
+void drawHeaviestFrameWithBanner() {
+    preparePlayWithBanner();
+    gameFrame();
+}
+
 const Scene benchScenes[] = {
     {"splash", "splash screen: two texts", prepareSplash, gameFrame},
     {"menu", "title menu: background, four rocks, score table, items", prepareMenu, gameFrame},
@@ -268,6 +276,12 @@ const Scene benchScenes[] = {
     {"pause", "pause screen over the heaviest play field", preparePause, gameFrame},
     {"overlay", "overlayDraw alone, description phase", prepareBanner, overlayDraw},
     {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, gameFrame},
+    {"window", "presentation: the picture in a 320x240 window", prepareWindow, presentationFrame},
+    {"window-2x", "presentation: a 640x480 window", prepareWindow2x, presentationFrame},
+    {"window-3x", "presentation: a 960x720 window", prepareWindow3x, presentationFrame},
+    {"scanlines", "presentation: a 640x480 window with scan lines", prepareScanlines, presentationFrame},
+    {"fullscreen", "presentation: 4x, centred on a 1920x1080 full screen", prepareFullscreen, presentationFrame},
+    {"fullscreen-scanlines", "presentation: the same with scan lines", prepareFullscreenScanlines, presentationFrame},
 };
 const int benchSceneCount = int(sizeof benchScenes / sizeof benchScenes[0]);
 

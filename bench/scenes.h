@@ -25,3 +25,5 @@ void gameFrame();
 
 // The heaviest play field the rules allow, set into the game globals.
 void buildHeaviestPlayField();
+// That field with a banner's description over it, drawn into the picture.
+void drawHeaviestFrameWithBanner();

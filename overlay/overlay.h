@@ -34,6 +34,8 @@ extern int32_t overlayEnabled;
 void overlayNotify(int id, int points, const char* title, const char* description);
 void splitDescription(const char* text, std::string& line1, std::string& line2);
 
+// The banners are drawn into `screen` until overlayFree: the game's picture,
+// which stays the same surface whatever the display does.
 void overlayInit(SDL_Surface* screen);
 void overlayDraw();
 void overlayFree();

@@ -2,13 +2,16 @@
 // overlay on top.
 #include <SDL/SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/presentation.h"
 #include "screens/screens.h"
 #include "game/play.h"
 #include "game/play_state.h"
-#include "shell/display.h"
 #include "shell/shell.h"
 
 uint32_t frameStamp = 0;
@@ -27,27 +30,44 @@ uint32_t frameWait(uint32_t elapsed) {
 
 // The desktop's own events: closing the window leaves as the menu's exit
 // does, and a game that loses the focus pauses as Start would.
-static void handleWindowEvents() {
-    const WindowEvents& events = platformWindowEvents();
+static void handleGameEvents(const WindowEvents& events) {
     if (events.closeRequested) quitRequested = 1;
-    if (events.toggleFullscreen) toggleFullscreen();
-    if (events.screenshot) saveScreenshot();
     if (events.focusLost && screenState == SCREEN_PLAY) {
         screenState = SCREEN_PAUSE;
         playStartReleased = 0;
     }
 }
 
+static void saveScreenshot() {
+    std::string path = platformSaveScreenshot();
+    if (path.empty()) {
+        fprintf(stderr, "brakkal2: the screenshot could not be saved\n");
+        return;
+    }
+    printf("Screenshot saved: %s\n", path.c_str());
+    fflush(stdout);
+}
+
+// The finished frame, banner and all, goes to the display in the mode asked
+// for; a screenshot keeps that same frame.
+static void showFrame(const WindowEvents& events) {
+    if (events.toggleFullscreen && !platformToggleFullscreen())
+        fprintf(stderr, "brakkal2: the display could not switch: %s\n", SDL_GetError());
+    platformPresentFrame();
+    if (events.screenshot) saveScreenshot();
+}
+
 void runFrame() {
     SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
-    handleWindowEvents();
+    WindowEvents events = platformWindowEvents();
+    handleGameEvents(events);
     if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
     uint32_t wait = frameWait(platformTicks() - frameStamp);
     if (wait) platformDelay(wait);
     frameStamp = platformTicks();
     overlayDraw();
-    presentFrame();
+    showFrame(events);
 }
 
 void runMainLoop() {

@@ -23,6 +23,8 @@ constexpr const char* GAME_CAPTION = "Brakkal 2";
 
 extern ScreenState screenState;
 extern int32_t quitRequested;
+// The game's picture, 320×240 at 16 bits: every screen and the overlay draw
+// into it. It stays the same surface from start-up to shutdown.
 extern SDL_Surface* screen;
 extern _SDL_Joystick* joystick;
 extern _TTF_Font* uiFont;

@@ -8,10 +8,10 @@
 #include "platform/buttons.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
+#include "platform/presentation.h"
 #include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
-#include "shell/display.h"
 #include "shell/options.h"
 #include "shell/replay_report.h"
 #include "shell/replay_world.h"
@@ -19,14 +19,15 @@
 
 void shutDownGame() {
     SDL_FillRect(screen, nullptr, 0);
-    presentFrame();
+    platformPresentFrame();
     platformCloseButtons();
     joystick = nullptr;
     saveHighScores();
     overlayFree();
     freeSounds();
     freeSprites();
-    closeDisplay();
+    platformClosePresentation();
+    screen = nullptr;
     SDL_Quit();
 }
 

@@ -10,11 +10,11 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/presentation.h"
 #include "platform/profile.h"
 #include "platform/replay.h"
 #include "screens/highscores.h"
 #include "shell/assets.h"
-#include "shell/display.h"
 #include "shell/options.h"
 #include "shell/replay_world.h"
 #include "shell/shell.h"
@@ -54,6 +54,16 @@ bool startSessionRecording() {
     return true;
 }
 
+// The window as the command line asks: -scanlines alone is a 640×480
+// window, --scale sets the size, -fullscreen starts in full screen.
+static PresentationRequest presentationAsked() {
+    PresentationRequest request;
+    request.windowScale = options.scale > 0 ? options.scale : (scanlinesRequested ? 2 : 1);
+    request.scanlines = scanlinesRequested != 0;
+    request.fullscreen = fullscreenRequested != 0;
+    return request;
+}
+
 bool startGame(int argc, char** argv) {
     if (!platformReplaying()) recordsPath = platformUserDataDir() + RECORDS_FILE;
     highScores.clear();
@@ -61,8 +71,8 @@ bool startGame(int argc, char** argv) {
     readCommandLine(argc, argv);
     readOptions(argc, argv);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
-    SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
-    if (!openDisplay()) return false;
+    if (!platformOpenPresentation(presentationAsked(), GAME_CAPTION)) return false;
+    screen = platformGamePicture();
     if (!platformOpenButtons()) return false;
     joystick = platformJoystick();
     SDL_ShowCursor(SDL_DISABLE);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds a Debian armhf sysroot for cross-compiling the game: the C and C++
-# libraries, SDL 1.2, SDL_mixer, SDL_ttf and GoogleTest with every library
-# they load, unpacked from Debian's armhf packages into one directory.
+# libraries, SDL 1.2, SDL_mixer, SDL_ttf, libpng and GoogleTest with every
+# library they load, unpacked from Debian's armhf packages into one directory.
 # Nothing is installed into the host system. A sysroot built from the same
 # package list is kept and reused.
 #
@@ -13,10 +13,10 @@ triplet=arm-linux-gnueabihf
 
 # What the game and its tests are compiled and linked against, beside the
 # cross compiler's own C and C++ libraries.
-dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libgtest-dev"
+dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libgtest-dev"
 # What they load when they run, with every library those load in turn (worked
 # out below).
-runtime_packages="libstdc++6 libasan8 libubsan1 libsdl1.2debian libsdl-mixer1.2 libsdl-ttf2.0-0"
+runtime_packages="libstdc++6 libasan8 libubsan1 libsdl1.2debian libsdl-mixer1.2 libsdl-ttf2.0-0 libpng16-16"
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
