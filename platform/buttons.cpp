@@ -15,6 +15,9 @@ static int stickX = 0;
 static int stickY = 0;
 static ButtonFrame currentFrame;
 static WindowEvents currentWindowEvents;
+// A Return that switched the display stays no Start until it is let go, even
+// when Alt was released first.
+static bool returnSwitchedDisplay = false;
 static bool scripted = false;
 static std::deque<ButtonFrame> scriptedFrames;
 
@@ -23,6 +26,7 @@ bool platformOpenButtons() {
     joystick0 = SDL_JoystickOpen(0);
     hatPosition = SDL_HAT_CENTERED;
     stickX = stickY = 0;
+    returnSwitchedDisplay = false;
 #ifdef BRAKKAL2_CONSOLE
     keyboardStandsIn = false;
     return joystick0 != nullptr;
@@ -47,13 +51,18 @@ static void addPress(ButtonFrame& frame, int button) {
     if (frame.pressCount < MAX_FRAME_PRESSES) frame.presses[frame.pressCount++] = uint8_t(button);
 }
 
-// The player may still close the window or take pictures while a replay runs.
+static bool switchesDisplay(const SDL_keysym& key) { return key.sym == SDLK_RETURN && (key.mod & KMOD_ALT); }
+
+// The player may still close the window, switch full screen or take pictures
+// while a replay runs.
 static void readEventsDuringReplay() {
     if (scripted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) currentWindowEvents.closeRequested = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) currentWindowEvents.screenshot = true;
+        if (event.type != SDL_KEYDOWN) continue;
+        if (event.key.keysym.sym == SDLK_F12) currentWindowEvents.screenshot = true;
+        if (switchesDisplay(event.key.keysym)) currentWindowEvents.toggleFullscreen = true;
     }
 }
 
@@ -66,7 +75,7 @@ static uint32_t keyboardHeld() {
     for (int key = 0; key < count; key++) {
         if (!keys[key]) continue;
         // Alt+Enter switches the display; it is no Start press.
-        if (key == SDLK_RETURN && altHeld()) continue;
+        if (key == SDLK_RETURN && (altHeld() || returnSwitchedDisplay)) continue;
         held |= bitOf(controlsButtonOfKey(key));
     }
     return held;
@@ -105,8 +114,9 @@ static void readPadDirection(const SDL_Event& event, ButtonFrame& frame) {
 #endif
 
 static void readKey(const SDL_keysym& key, ButtonFrame& frame) {
-    if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+    if (switchesDisplay(key)) {
         currentWindowEvents.toggleFullscreen = true;
+        returnSwitchedDisplay = true;
         return;
     }
     if (key.sym == SDLK_F12) {
@@ -130,6 +140,9 @@ static void readSdlFrame() {
             break;
         case SDL_KEYDOWN:
             readKey(event.key.keysym, frame);
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_RETURN) returnSwitchedDisplay = false;
             break;
         case SDL_QUIT:
             currentWindowEvents.closeRequested = true;

@@ -258,4 +258,46 @@ TEST(PadEvents, ButtonsHatAndStickBecomePressesAndHeldDirections) {
     EXPECT_FALSE(platformButtonHeld(BUTTON_DOWN));
 }
 
+// Players often let go of Alt before Enter: the Return still held after
+// Alt+Enter is no Start until it is released and pressed again.
+TEST(KeyEvents, ReturnOfAltEnterIsNoStartUntilReleased) {
+    DummyScreen display;
+    controlsUseDefaults();
+    platformCloseButtons();
+    ASSERT_TRUE(platformOpenButtons());
+    platformUseScriptedButtons(false);
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    auto key = [&](Uint8 type, SDLMod mod) {
+        SDL_Event event = {};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        keys[SDLK_RETURN] = event.key.state;
+    };
+
+    key(SDL_KEYDOWN, KMOD_LALT);
+    platformReadButtons();
+    EXPECT_TRUE(platformWindowEvents().toggleFullscreen);
+    EXPECT_EQ(platformButtons().pressCount, 0);
+    EXPECT_FALSE(platformButtonHeld(BUTTON_START));
+
+    SDL_SetModState(KMOD_NONE);  // Alt let go, Return still down
+    platformReadButtons();
+    EXPECT_FALSE(platformButtonHeld(BUTTON_START));
+
+    key(SDL_KEYUP, KMOD_NONE);
+    platformReadButtons();
+    key(SDL_KEYDOWN, KMOD_NONE);
+    platformReadButtons();
+    EXPECT_FALSE(platformWindowEvents().toggleFullscreen);
+    ASSERT_EQ(platformButtons().pressCount, 1);
+    EXPECT_EQ(platformButtons().presses[0], BUTTON_START);
+    EXPECT_TRUE(platformButtonHeld(BUTTON_START));
+    key(SDL_KEYUP, KMOD_NONE);
+    platformReadButtons();
+    platformCloseButtons();
+}
+
 }  // namespace
