@@ -15,8 +15,8 @@ static int stickX = 0;
 static int stickY = 0;
 static ButtonFrame currentFrame;
 static WindowEvents currentWindowEvents;
-// A Return that switched the display stays no Start until it is let go, even
-// when Alt was released first.
+// The Return of Alt+Enter is no Start, even when Alt is let go first or the
+// mode change leaves SDL's key state behind: only Return pressed anew is.
 static bool returnSwitchedDisplay = false;
 static bool scripted = false;
 static std::deque<ButtonFrame> scriptedFrames;
@@ -123,6 +123,7 @@ static void readKey(const SDL_keysym& key, ButtonFrame& frame) {
         currentWindowEvents.screenshot = true;
         return;
     }
+    if (key.sym == SDLK_RETURN) returnSwitchedDisplay = false;
     if (keyboardStandsIn) addPress(frame, controlsButtonOfKey(key.sym));
 }
 
@@ -140,9 +141,6 @@ static void readSdlFrame() {
             break;
         case SDL_KEYDOWN:
             readKey(event.key.keysym, frame);
-            break;
-        case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_RETURN) returnSwitchedDisplay = false;
             break;
         case SDL_QUIT:
             currentWindowEvents.closeRequested = true;

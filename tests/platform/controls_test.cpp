@@ -258,8 +258,9 @@ TEST(PadEvents, ButtonsHatAndStickBecomePressesAndHeldDirections) {
     EXPECT_FALSE(platformButtonHeld(BUTTON_DOWN));
 }
 
-// Players often let go of Alt before Enter: the Return still held after
-// Alt+Enter is no Start until it is released and pressed again.
+// Players often let go of Alt before Enter, and the mode change may leave
+// SDL's key state behind: the Return of Alt+Enter is no Start until Return is
+// pressed anew.
 TEST(KeyEvents, ReturnOfAltEnterIsNoStartUntilReleased) {
     DummyScreen display;
     controlsUseDefaults();
@@ -284,6 +285,11 @@ TEST(KeyEvents, ReturnOfAltEnterIsNoStartUntilReleased) {
     EXPECT_FALSE(platformButtonHeld(BUTTON_START));
 
     SDL_SetModState(KMOD_NONE);  // Alt let go, Return still down
+    platformReadButtons();
+    EXPECT_FALSE(platformButtonHeld(BUTTON_START));
+
+    key(SDL_KEYUP, KMOD_NONE);
+    keys[SDLK_RETURN] = SDL_PRESSED;  // a key state read back after the switch
     platformReadButtons();
     EXPECT_FALSE(platformButtonHeld(BUTTON_START));
 
