@@ -11,6 +11,10 @@ void platformEnterGameDirectory();
 // the console; on a desktop $BRAKKAL2_CARD, or a directory of the user's.
 std::string platformCardMountPoint();
 
+// Whether the card's directory may be made when it is missing: only the
+// desktop's own default card; a card the player named must be there.
+bool platformCardMayBeCreated();
+
 // Directory for the files the game writes on a desktop (scores,
 // screenshots); the working directory on the console. Ends with "/".
 std::string platformUserDataDir();

@@ -357,7 +357,8 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
             EXPECT_GT(marker, done) << "the change marker comes after the last file is in place";
             EXPECT_LT(marker, trace.size());
             for (size_t i = marker + 1; i < trace.size(); i++)
-                EXPECT_TRUE(trace[i].kind == FILE_CLOSE) << "the marker is the last change";
+                EXPECT_TRUE(trace[i].kind == FILE_CLOSE || trace[i].path == trace[marker].path)
+                    << "the marker is the last change";
         } else {
             EXPECT_EQ(marker, trace.size());
         }

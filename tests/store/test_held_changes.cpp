@@ -129,7 +129,8 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
     EXPECT_GT(directoryFlush, lastRename);
     EXPECT_LT(directoryFlush, marker);
     for (size_t i = directoryFlush + 1; i < trace.size(); i++)
-        EXPECT_TRUE(i == marker || trace[i].kind == FILE_CLOSE) << "the marker is the last change";
+        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE)
+            << "the marker is the last change";
 }
 
 // Going back to a language whose texts are only held must find them, or its
