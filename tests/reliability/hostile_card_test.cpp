@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/play_state.h"
 #include "screens/highscores.h"
@@ -51,26 +53,34 @@ protected:
 };
 
 // In the game's directory: the score table, a language file, a sprite
-// sheet, a background, a sound, the font, an achievement icon and the game's
-// icon that the store copies.
-const char* const OWN_FILES[] = {"records.dat",       "lang/02-german.txt", "data/hero.bmp",
-                                 "data/back01.bmp",   "data/hit.wav",       "data/gemfont.ttf",
-                                 "data/exp03.bmp",    "data/exp.icon.bmp"};
+// sheet, the backgrounds (one is chosen at random), a sound, the font, an
+// achievement icon and the game's icon that the store copies.
+const std::vector<std::vector<std::string>> OWN_FILES = {
+    {"records.dat"},
+    {"lang/02-german.txt"},
+    {"data/hero.bmp"},
+    {"data/back01.bmp", "data/back02.bmp", "data/back03.bmp", "data/back04.bmp", "data/back05.bmp"},
+    {"data/hit.wav"},
+    {"data/gemfont.ttf"},
+    {"data/exp03.bmp"},
+    {"data/exp.icon.bmp"},
+};
 
 TEST_F(HostileGameDirectory, FifosAmongTheGamesOwnFilesAreNotWaitedOn) {
-    for (const char* name : OWN_FILES) {
-        SCOPED_TRACE(name);
+    for (const std::vector<std::string>& names : OWN_FILES) {
+        SCOPED_TRACE(names[0]);
         fileClearFault();
         restoreFiles(prepared);
         installGameData();
-        std::string path = gameDir.file(name);
-        fs::remove(path);
-        ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+        for (const std::string& name : names) {
+            fs::remove(gameDir.file(name));
+            ASSERT_EQ(0, mkfifo(gameDir.file(name).c_str(), 0644));
+        }
         Files before = allFiles();
 
         EXPECT_EQ(CHILD_PASSED, runInChild([&] { playARun(); }));
 
-        EXPECT_TRUE(isFifo(path)) << "the FIFO was replaced";
+        for (const std::string& name : names) EXPECT_TRUE(isFifo(gameDir.file(name))) << name << " was replaced";
         Files now = allFiles();
         expectNothingLost(before, now);
         EXPECT_TRUE(temporariesIn(now).empty());

@@ -206,6 +206,7 @@ TEST_F(ExpstoreTest, NeverWaitsOnAFifo) {
                                                                {"show", "brakkal2", "--profile", "ann", "--lang", "english"}})
                           run(command);
                   }));
+        if (HasFailure()) return;
     }
 }
 
