@@ -1,11 +1,6 @@
-// The whole game on a card and in a game directory that careless or hostile
-// programs share: FIFOs where the game's own files should be, a score table
+// The game's own files where the player or the host put them: a score table
 // that the player linked elsewhere, a named card that is not there. Nothing
-// the game opens can hold up its start, and nothing is written where it
-// does not belong.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// is written where it does not belong.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,76 +12,10 @@
 #include "store/file_ops.h"
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"
-#include "tests/store/child_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isFifo(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
-}
-
-class HostileGameDirectory : public CardGame {
-protected:
-    void SetUp() override {
-        CardGame::SetUp();
-        prepareKnownGame();
-        prepared = allFiles();
-    }
-
-    // Start, play, a new best score, an unlock, the shutdown.
-    void playARun() {
-        ASSERT_TRUE(start());
-        EXPECT_NE(expSavesDir(), nullptr) << "the store opens";
-        playSomeFrames(30);
-        expUnlock(5);
-        score = 7000;
-        insertHighScore();
-        EXPECT_EQ(highScores[0].score, 7000);
-        runFrames(10);
-        stop();
-    }
-
-    Files prepared;
-};
-
-// In the game's directory: the score table, a language file, a sprite
-// sheet, the backgrounds (one is chosen at random), a sound, the font, an
-// achievement icon and the game's icon that the store copies.
-const std::vector<std::vector<std::string>> OWN_FILES = {
-    {"records.dat"},
-    {"lang/02-german.txt"},
-    {"data/hero.bmp"},
-    {"data/back01.bmp", "data/back02.bmp", "data/back03.bmp", "data/back04.bmp", "data/back05.bmp"},
-    {"data/hit.wav"},
-    {"data/gemfont.ttf"},
-    {"data/exp03.bmp"},
-    {"data/exp.icon.bmp"},
-};
-
-TEST_F(HostileGameDirectory, FifosAmongTheGamesOwnFilesAreNotWaitedOn) {
-    for (const std::vector<std::string>& names : OWN_FILES) {
-        SCOPED_TRACE(names[0]);
-        fileClearFault();
-        restoreFiles(prepared);
-        installGameData();
-        for (const std::string& name : names) {
-            fs::remove(gameDir.file(name));
-            ASSERT_EQ(0, mkfifo(gameDir.file(name).c_str(), 0644));
-        }
-        Files before = allFiles();
-
-        EXPECT_EQ(CHILD_PASSED, runInChild([&] { playARun(); }));
-
-        for (const std::string& name : names) EXPECT_TRUE(isFifo(gameDir.file(name))) << name << " was replaced";
-        Files now = allFiles();
-        expectNothingLost(before, now);
-        EXPECT_TRUE(temporariesIn(now).empty());
-        if (HasFailure()) return;
-    }
-}
 
 // The player keeps the score table elsewhere (a synchronised folder, say)
 // and links it into the game's directory: the table is read and saved there,

@@ -15,6 +15,8 @@ expected=$(cat "$4")
 play_once() {
     local work
     work=$(mktemp -d /tmp/brakkal2-replay-XXXXXX)
+    # A card named by BRAKKAL2_CARD must be there: the game makes none.
+    mkdir "$work/card"
     ln -s "$source_dir/data" "$work/data"
     ln -s "$source_dir/lang" "$work/lang"
     (cd "$work" && BRAKKAL2_CARD="$work/card" USER=bot SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
