@@ -510,7 +510,7 @@ static int createProfile(const Options& options, Console& console) {
     std::string player = options.hasPlayerName ? options.playerName : profile;
     std::string language = options.hasLanguage ? options.language : "english";
     if (!options.latin1 && !toLatin1(std::string(player), player)) {
-        return console.fail("'" + shown(player) + "' has letters that the console cannot show (ISO 8859-1 only)");
+        return console.fail("'" + player + "' has letters that the console cannot show (ISO 8859-1 only)");
     }
     std::string refused = unreadableValue("a player name", "name", player);
     if (refused.empty()) refused = unreadableValue("a language", "lang", language);
