@@ -63,8 +63,8 @@ protected:
         expCommitChanges();
     }
 
-    // A later start with a new icon (so that the icons are written too), an
-    // unlock, and a new profile made.
+    // A later start with a new icon (so that the icons are written too) and
+    // an unlock.
     void playARun(bool storeOpens) {
         EXPECT_EQ(storeOpens, startGame() != 0);
         registerGame("data/other.bmp");
