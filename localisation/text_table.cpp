@@ -1,7 +1,9 @@
 #include "localisation/text_table.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,15 +26,15 @@ struct LanguageLine {
 };
 
 // Opens a language file; a directory or any other non-file counts as one
-// that cannot be opened.
+// that cannot be opened. Opened without waiting, so that a FIFO in lang/
+// cannot hold up the start.
 FILE* openLanguageFile(const std::string& fileName) {
-    FILE* file = fopen(("lang/" + fileName).c_str(), "rb");
-    if (!file) return nullptr;
+    int fd = open(("lang/" + fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fclose(file);
-        return nullptr;
-    }
+    FILE* file = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file = fdopen(fd, "rb");
+    if (!file) close(fd);
     return file;
 }
 

@@ -126,6 +126,17 @@ std::string platformCardMountPoint() {
 #endif
 }
 
+bool platformCardMayBeCreated() {
+#ifdef BRAKKAL2_CONSOLE
+    return false;
+#else
+    // A card named by the player is a mount point: when it is not there, the
+    // card is not in, and a directory made in its place would be no card.
+    const char* card = getenv("BRAKKAL2_CARD");
+    return !(card && *card);
+#endif
+}
+
 std::string platformUserDataDir() {
 #ifdef BRAKKAL2_CONSOLE
     return "";

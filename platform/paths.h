@@ -39,6 +39,10 @@ const GameDataSearch& platformGameData();
 // the console; on a desktop $BRAKKAL2_CARD, or a directory of the user's.
 std::string platformCardMountPoint();
 
+// Whether the card's directory may be made when it is missing: only the
+// desktop's own default card; a card the player named must be there.
+bool platformCardMayBeCreated();
+
 // Directory for the files the game writes ("records.dat"): the game's folder
 // on the console, and on a desktop when the game runs from a folder the
 // player can write; for an installed game the user's own data directory.

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/paths.h"
 #include "store/exp.h"
 
 static const size_t MAX_PROFILE_NAME = 64;
@@ -53,11 +55,26 @@ static std::string gameLanguageFor(const std::string& locale) {
     return "english";
 }
 
-void platformPrepareDesktopProfile() {
+static bool isDirectory(const std::string& path) {
     struct stat status;
-    if (stat((expStoreRoot() + "activeexp").c_str(), &status) == 0) return;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void platformPrepareDesktopProfile() {
+    std::string card = platformCardMountPoint();
+    if (!platformCardMayBeCreated() && !isDirectory(card)) {
+        fprintf(stderr, "brakkal2: no card at %s (BRAKKAL2_CARD): playing without achievements\n", card.c_str());
+        return;
+    }
+    // Whatever stands at "activeexp", another program put it there.
+    struct stat status;
+    if (lstat((expStoreRoot() + "activeexp").c_str(), &status) == 0) return;
     std::string login = loginName();
-    expCreateProfile(directoryNameFor(login), login, gameLanguageFor(messagesLocale()));
+    std::string profile = directoryNameFor(login);
+    // The player's profile from an earlier start, or another program's, is
+    // taken as it is; only a missing one is made.
+    if (expSelectProfile(profile)) return;
+    expCreateProfile(profile, login, gameLanguageFor(messagesLocale()));
 }
 
 #else

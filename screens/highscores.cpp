@@ -16,10 +16,11 @@ std::string recordsPath = RECORDS_FILE;
 static bool recordsUnreadable = false;
 
 int loadHighScores() {
-    // What a save cut short by a power cut left behind.
-    removeStaleTemporary(recordsPath);
+    // What a save cut short by a power cut left behind. A player may link
+    // the table elsewhere: it is read and written where the link leads.
+    removeStaleTemporary(recordsPath, LINK_FOLLOWED);
     std::string bytes;
-    ReadResult result = readFileBytes(recordsPath, bytes, RECORDS_FILE_BYTES);
+    ReadResult result = readFileBytes(recordsPath, bytes, RECORDS_FILE_BYTES, LINK_FOLLOWED);
     recordsUnreadable = result == READ_FAILED;
     if (result != READ_OK) return 0;
     for (const ScoreEntry& row : decodeScoreRows(bytes)) highScores.push_back(row);
@@ -34,7 +35,7 @@ void appendDefaultHighScores() {
 // on and is written again at the next chance.
 void saveHighScores() {
     if (recordsUnreadable) return;
-    replaceFile(recordsPath, encodeScoreRows(highScores));
+    replaceFile(recordsPath, encodeScoreRows(highScores), LINK_FOLLOWED);
 }
 
 ScoreEntry makeScoreEntry(int32_t points, const char* playerName) {

@@ -2,13 +2,16 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
+#include <SDL/SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "shell/shell.h"
 #include "shell/bmp_header.h"
 #include "shell/wav_header.h"
+#include "store/safe_file.h"
 
 SDL_Surface* exitSurface = nullptr;
 SDL_Surface* raySurface = nullptr;
@@ -34,6 +37,10 @@ Mix_Chunk* breakSound = nullptr;
 Mix_Chunk* thunderSound = nullptr;
 
 namespace {
+
+// The largest picture, sound or font the game reads: its biggest file, a
+// background, is 230 KB.
+const size_t MAX_GAME_FILE = 4 * 1024 * 1024;
 
 struct SpriteSheet {
     const char* file;
@@ -71,22 +78,29 @@ const SoundFile soundFiles[] = {
     {"data/thunder.wav", &thunderSound},
 };
 
-// The file opened at its start once its first bytes pass `check`, or null.
-// SDL's readers are only handed files whose headers they can cope with.
-SDL_RWops* openChecked(const char* file, bool (*check)(const unsigned char*, size_t)) {
-    SDL_RWops* stream = SDL_RWFromFile(file, "rb");
-    if (!stream) return nullptr;
-    unsigned char header[WAV_HEADER_BYTES > BMP_HEADER_BYTES ? WAV_HEADER_BYTES : BMP_HEADER_BYTES];
-    int size = SDL_RWread(stream, header, 1, sizeof header);
-    if (size < 0 || !check(header, size_t(size)) || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    return stream;
+// The bytes of one of the game's files, read without waiting on a FIFO or a
+// device and only from a regular file of a sane size; empty otherwise. SDL
+// is handed bytes, never a path it would open itself.
+std::string readGameFile(const char* file) {
+    std::string bytes;
+    if (readFileBytes(file, bytes, MAX_GAME_FILE + 1, LINK_FOLLOWED) != READ_OK || bytes.size() > MAX_GAME_FILE)
+        bytes.clear();
+    return bytes;
+}
+
+// The bytes of `file` as a stream once their start passes `check`, or null.
+// SDL's readers are only handed files whose headers they can cope with. The
+// stream reads from `bytes`, which must outlive it.
+SDL_RWops* openChecked(const char* file, bool (*check)(const unsigned char*, size_t), std::string& bytes) {
+    bytes = readGameFile(file);
+    const unsigned char* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.empty() || !check(start, bytes.size())) return nullptr;
+    return SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
 }
 
 SDL_Surface* loadBmp(const char* file) {
-    SDL_RWops* stream = openChecked(file, isReadableBmp);
+    std::string bytes;
+    SDL_RWops* stream = openChecked(file, isReadableBmp, bytes);
     return stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
 }
 
@@ -113,9 +127,14 @@ void freeSurface(SDL_Surface*& surface) {
 
 // A chunk from a file that passes the header check, or null.
 Mix_Chunk* loadWav(const char* file) {
-    SDL_RWops* stream = openChecked(file, isPlainPcmWav);
+    std::string bytes;
+    SDL_RWops* stream = openChecked(file, isPlainPcmWav, bytes);
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
+
+// The open font reads its file as it draws: the bytes stay until the next
+// font is loaded.
+std::string fontBytes;
 
 }  // namespace
 
@@ -158,6 +177,12 @@ void freeSounds() {
         *sound.slot = nullptr;
     }
     Mix_CloseAudio();
+}
+
+TTF_Font* loadFont(const char* file, int points) {
+    fontBytes = readGameFile(file);
+    if (fontBytes.empty()) return nullptr;
+    return TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes.data(), int(fontBytes.size())), 1, points);
 }
 
 void playSound(Mix_Chunk* chunk) {

@@ -3,6 +3,7 @@
 
 struct SDL_Surface;
 struct Mix_Chunk;
+struct _TTF_Font;
 
 constexpr int HERO_FRAMES = 18;
 constexpr int ROCK_FRAMES = 5;
@@ -43,6 +44,10 @@ void loadBackground();
 void loadSounds();
 void freeSprites();
 void freeSounds();
+
+// A font from one of the game's files, read as the pictures are (never
+// waiting on the file), or null. Close the font before loading the next one.
+_TTF_Font* loadFont(const char* file, int points);
 
 // Plays a sound once on the first free channel; an empty slot plays nothing.
 void playSound(Mix_Chunk* chunk);

@@ -79,7 +79,7 @@ bool startGame(int argc, char** argv) {
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256);
     TTF_Init();
     if (uiFont) TTF_CloseFont(uiFont);  // a second start in one process
-    uiFont = TTF_OpenFont("data/gemfont.ttf", 8);
+    uiFont = loadFont("data/gemfont.ttf", 8);
     srand(platformSeconds());
     openAchievementStore();
     registerAchievements();

@@ -50,10 +50,14 @@ const char* expSavesDir();
 
 // Creates a profile directory in the store's root with its "exp.cfg" and
 // makes it the active one ("activeexp"). Used where no other program of the
-// console provides a profile. False when the name is unsafe or a write fails.
+// console provides a profile. A profile is only ever made new: false when
+// an "exp.cfg" stands there already (it is left as it is), when a name or
+// the language is one the reader would not give back as it was (unsafe,
+// control bytes, a trailing blank, a line too long), or when a write fails.
 bool expCreateProfile(const std::string& profileName, const std::string& playerName,
                       const std::string& language);
 
-// Makes an existing profile of the store's root the active one. False when
-// the name is unsafe, the profile has no "exp.cfg" or the write fails.
+// Makes an existing profile of the store's root the active one, writing
+// "activeexp" only. False when the name is unsafe, the profile has no
+// readable "exp.cfg" or the write fails.
 bool expSelectProfile(const std::string& profileName);

@@ -134,8 +134,28 @@ int fileClose(int fd) {
     return -1;
 }
 
+int fileTruncate(int fd) {
+    if (shouldFail(FILE_WRITE, fd)) return -1;
+    return ftruncate(fd, 0);
+}
+
 int fileRename(const std::string& from, const std::string& to) {
     if (shouldFail(FILE_RENAME, from, to)) return -1;
+    return rename(from.c_str(), to.c_str());
+}
+
+int fileRenameNew(const std::string& from, const std::string& to) {
+    if (shouldFail(FILE_RENAME, from, to)) return -1;
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // A file system without the atomic form: look, then rename.
+    struct stat status;
+    if (lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
     return rename(from.c_str(), to.c_str());
 }
 
@@ -146,7 +166,7 @@ int fileMakeDir(const std::string& path, mode_t mode) {
 
 int fileStat(const std::string& path, struct stat* status) {
     if (shouldFail(FILE_STAT, path)) return -1;
-    return stat(path.c_str(), status);
+    return lstat(path.c_str(), status);
 }
 
 int fileStatOpen(int fd, struct stat* status) {

@@ -29,8 +29,13 @@ ssize_t fileRead(int fd, void* buffer, size_t size);
 ssize_t fileWrite(int fd, const void* buffer, size_t size);
 int fileSync(int fd);
 int fileClose(int fd);
+// Empties an open file (counted as a write).
+int fileTruncate(int fd);
 int fileRename(const std::string& from, const std::string& to);
+// A rename that fails with EEXIST when anything stands at `to` already.
+int fileRenameNew(const std::string& from, const std::string& to);
 int fileMakeDir(const std::string& path, mode_t mode);
+// The status of the entry at `path` itself: a link is not followed.
 int fileStat(const std::string& path, struct stat* status);
 int fileStatOpen(int fd, struct stat* status);
 int fileUnlink(const std::string& path);

@@ -147,6 +147,13 @@ std::string firstLine(const std::string& bytes) {
     return upToZero(bytes.substr(0, bytes.find('\n')).substr(0, LINE_LIMIT));
 }
 
+bool firstWholeLine(const std::string& bytes, std::string& line) {
+    size_t end = bytes.find('\n');
+    if ((end == std::string::npos ? bytes.size() : end) > LINE_LIMIT) return false;
+    line = firstLine(bytes);
+    return true;
+}
+
 static void applyConfigLine(const std::string& line, ProfileConfig& config) {
     size_t equals = line.find('=', 1);
     if (equals == std::string::npos) return;
@@ -177,6 +184,35 @@ std::string profileConfigBytes(const std::string& name, const std::string& langu
 
 bool isSafeProfileName(const std::string& name) {
     return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+static bool hasControlBytes(const std::string& text) {
+    for (char c : text) {
+        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) return true;
+    }
+    return false;
+}
+
+bool isWritableProfileName(const std::string& name) {
+    return !name.empty() && name.size() <= LINE_LIMIT && isSafeProfileName(name) && !hasControlBytes(name);
+}
+
+bool isWritableConfigValue(const std::string& key, const std::string& value) {
+    // The reader drops trailing bytes up to 0x20 from every value.
+    bool trailingBlank = !value.empty() && uint8_t(value.back()) <= 0x20;
+    return !hasControlBytes(value) && !trailingBlank && key.size() + 1 + value.size() <= LINE_LIMIT;
+}
+
+bool isGameFileName(const std::string& name) {
+    for (const char* fixed : {"exp.title", "exp.summary", "exp.dat", "exp.lang", "exp.icon", "exp.desc.default"}) {
+        if (name == fixed) return true;
+    }
+    const std::string texts = "exp.desc.";
+    if (name.size() > texts.size() && name.compare(0, texts.size(), texts) == 0) return true;
+    for (int32_t id = 1; id <= MAX_ACHIEVEMENT_ID; id++) {
+        if (name == iconFileName(id)) return true;
+    }
+    return false;
 }
 
 std::string iconFileName(int32_t id) {

@@ -27,6 +27,15 @@ const unsigned char TEXT_SCRAMBLE_MASK = 0x5A;
 // Text lines are read with a 1024-byte buffer: 1023 bytes and a terminator.
 const size_t LINE_LIMIT = 1023;
 
+// Bounds on what is read from a card that another program may have filled
+// with anything. A game has at most 50 achievements; these leave room. A
+// records or texts file beyond its bound counts as unreadable, so that it is
+// never rewritten with only the part that was read. Of a longer "exp.cfg"
+// the lines within the bound count.
+const size_t MAX_ACHIEVEMENT_FILE = 65536 * ACHIEVEMENT_RECORD_SIZE;
+const size_t MAX_TEXTS_FILE = 8192 * TEXT_RECORD_SIZE;
+const size_t MAX_CONFIG_FILE = 64 * 1024;
+
 struct ExpSummary {
     int32_t unlockedCount;
     int32_t achievementCount;
@@ -88,6 +97,9 @@ GameTitle parseGameTitle(const std::string& bytes);
 // LINE_LIMIT of them, ending at a zero byte if there is one. Nothing else is
 // trimmed (a CR stays).
 std::string firstLine(const std::string& bytes);
+// The same, false when the first line is longer than the line buffer holds:
+// a cut line would name something else.
+bool firstWholeLine(const std::string& bytes, std::string& line);
 
 // "exp.cfg": key=value lines; "name" and "lang" count, the last one wins.
 struct ProfileConfig {
@@ -99,6 +111,18 @@ std::string profileConfigBytes(const std::string& name, const std::string& langu
 
 // A profile name that stays inside the store's root: no "/", not "." or "..".
 bool isSafeProfileName(const std::string& name);
+
+// What a writer of "activeexp" and "exp.cfg" may put there so that the
+// reader gets it back as it was: a safe profile name of one line, with no
+// control bytes; a value of a key of "exp.cfg" with no control bytes and no
+// trailing blank, whose line fits the line buffer.
+bool isWritableProfileName(const std::string& name);
+bool isWritableConfigValue(const std::string& key, const std::string& value);
+
+// Whether `name` is one of the files the store writes in a game's
+// directory: "exp.title", "exp.summary", "exp.dat", "exp.lang", a texts
+// file, "exp.icon" or an achievement icon "001" to "050".
+bool isGameFileName(const std::string& name);
 
 // An achievement icon's file name: the id in three digits, "007".
 std::string iconFileName(int32_t id);

@@ -51,7 +51,7 @@ void storeMarkChange(const std::string& markerPath) {
 ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t limit) {
     const FileReplacement* file = holding ? heldFile(path) : nullptr;
     if (!file) return readFileBytes(path, bytes, limit);
-    if (!file->copiedFrom.empty()) return readFileBytes(file->copiedFrom, bytes, limit);
+    if (!file->copiedFrom.empty()) return readFileBytes(file->copiedFrom, bytes, limit, LINK_FOLLOWED);
     bytes = file->bytes.substr(0, limit);
     return READ_OK;
 }

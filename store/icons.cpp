@@ -4,7 +4,8 @@
 
 void readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
     std::string header;
-    if (readFileBytes(path, header, BMP_SIZE_END) != READ_OK) return;
+    // The icon is the game's own file: a link to it is followed.
+    if (readFileBytes(path, header, BMP_SIZE_END, LINK_FOLLOWED) != READ_OK) return;
     parseBmpSize(header, width, height);
 }
 
@@ -13,7 +14,7 @@ static const size_t MAX_COMPARED_ICON = 256 * 1024;
 
 static bool sameBytes(const std::string& source, const std::string& destination) {
     std::string original, copy;
-    if (readFileBytes(source, original, MAX_COMPARED_ICON) != READ_OK) return false;
+    if (readFileBytes(source, original, MAX_COMPARED_ICON, LINK_FOLLOWED) != READ_OK) return false;
     if (original.size() >= MAX_COMPARED_ICON) return false;
     return storeReadFile(destination, copy, MAX_COMPARED_ICON) == READ_OK && copy == original;
 }

@@ -8,10 +8,15 @@ static bool usableKey(const std::string& key) {
     return !key.empty() && key.find('/') == std::string::npos;
 }
 
-static void createGameDirectory() {
-    if (pathExists(gameDir)) return;
-    fileMakeDir(gameDir, 0755);
-    fileMakeDir(savesDir, 0755);
+// The game's directory, made on first use. False when something other than
+// a directory stands there: a link would lead every write off the card.
+static bool prepareGameDirectory() {
+    std::string entry = gameDir.substr(0, gameDir.size() - 1);
+    if (!pathExists(entry)) {
+        fileMakeDir(gameDir, 0755);
+        fileMakeDir(savesDir, 0755);
+    }
+    return !pathExists(entry) || isRealDirectory(entry);
 }
 
 // A file that is there but cannot be read is never overwritten with less:
@@ -40,19 +45,20 @@ int expInit(const char* author, const char* title) {
     if (!readProfileConfig()) return 0;
     gameDir = profileDir + authorKey + "_" + titleKey + "/";
     savesDir = gameDir + "saves/";
-    removeStaleTemporary(storeRoot + "activeexp");
-    removeStaleTemporary(profileDir + "exp.cfg");
-    removeStaleTemporaries(gameDir);
-    createGameDirectory();
+    if (!prepareGameDirectory()) return closeStore();
+    // Only what a cut left of the store's own files: the temporary files of
+    // other programs, and anything but a plain file, stay.
+    removeStaleTemporaries(gameDir, isGameFileName);
     writeGameTitle();
     readDefaultLanguage();
     if (readSummary() == READ_FAILED) return closeStore();
+    ReadResult records = readAchievements();
+    if (records == READ_FAILED) return closeStore();
+    deriveSummaryCounters();
     addToCounter(summary.startCount, 1);
     writeSummary();
     storeOpen = true;
-    ReadResult records = readAchievements();
     if (records == READ_MISSING) return 1;
-    if (records == READ_FAILED) return closeStore();
     if (!loadTexts()) setLanguage(defaultLanguage);
     return 2;
 }

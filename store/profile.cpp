@@ -2,18 +2,20 @@
 #include "store/store_state.h"
 
 bool readActiveProfile() {
-    std::string bytes;
-    if (readFileBytes(storeRoot + "activeexp", bytes, LINE_LIMIT) != READ_OK) return false;
-    std::string name = firstLine(bytes);
-    // "activeexp" comes from the card; it must not lead out of the store.
+    std::string bytes, name;
+    if (readFileBytes(storeRoot + "activeexp", bytes, LINE_LIMIT + 1) != READ_OK) return false;
+    if (!firstWholeLine(bytes, name)) return false;
+    // "activeexp" comes from the card; it must not lead out of the store,
+    // nor through a link on it.
     if (!isSafeProfileName(name)) return false;
+    if (!name.empty() && !isRealDirectory(storeRoot + name)) return false;
     profileDir = storeRoot + name + "/";
     return true;
 }
 
 bool readProfileConfig() {
     std::string bytes;
-    if (readFileBytes(profileDir + "exp.cfg", bytes, MAX_CONFIG_FILE) != READ_OK) return false;
+    if (readWholeLines(profileDir + "exp.cfg", bytes, MAX_CONFIG_FILE) != READ_OK) return false;
     ProfileConfig config = parseProfileConfig(bytes);
     playerName = config.name;
     playerLanguage = config.language;
@@ -21,24 +23,39 @@ bool readProfileConfig() {
     return true;
 }
 
-// One line of "exp.cfg" each: no line breaks or zero bytes inside.
-static bool fitsConfigLine(const std::string& value) {
-    return value.find_first_of(std::string("\n\r\0", 3)) == std::string::npos;
+static bool hasProfileConfig(const std::string& profileName) {
+    std::string config = storeRoot + profileName + "/exp.cfg";
+    std::string bytes;
+    return isRealDirectory(storeRoot + profileName) && readFileBytes(config, bytes, 0) == READ_OK;
+}
+
+// Points "activeexp" at a profile. Only this program writes "activeexp"
+// here (where no other program keeps the profiles), so a temporary file of
+// it that a cut left behind is its own.
+static bool writeActiveProfile(const std::string& profileName) {
+    std::string path = storeRoot + "activeexp";
+    removeStaleTemporary(path);
+    return replaceFile(path, profileName + "\n");
 }
 
 bool expSelectProfile(const std::string& profileName) {
-    if (profileName.empty() || !isSafeProfileName(profileName)) return false;
-    if (!pathExists(storeRoot + profileName + "/exp.cfg")) return false;
-    return replaceFile(storeRoot + "activeexp", profileName + "\n");
+    if (!isWritableProfileName(profileName)) return false;
+    if (!hasProfileConfig(profileName)) return false;
+    return writeActiveProfile(profileName);
 }
 
 bool expCreateProfile(const std::string& profileName, const std::string& playerName,
                       const std::string& language) {
-    if (profileName.empty() || !isSafeProfileName(profileName)) return false;
-    if (!fitsConfigLine(playerName) || !fitsConfigLine(language)) return false;
+    if (!isWritableProfileName(profileName)) return false;
+    if (!isWritableConfigValue("name", playerName) || !isWritableConfigValue("lang", language)) return false;
     if (language.find('/') != std::string::npos) return false;
     std::string dir = storeRoot + profileName;
     if (!makeDirectories(dir)) return false;
-    if (!replaceFile(dir + "/exp.cfg", profileConfigBytes(playerName, language))) return false;
-    return replaceFile(storeRoot + "activeexp", profileName + "\n");
+    // A profile is only ever made new: an "exp.cfg" that is there, whoever
+    // wrote it, is never replaced.
+    std::string config = dir + "/exp.cfg";
+    if (pathExists(config)) return false;
+    removeStaleTemporary(config);
+    if (!createFile(config, profileConfigBytes(playerName, language))) return false;
+    return writeActiveProfile(profileName);
 }

@@ -8,14 +8,6 @@
 #include "store/formats.h"
 #include "store/safe_file.h"
 
-// Bounds on what is read from a card that another program may have filled
-// with anything. A game has at most 50 achievements; these leave room. A
-// records or texts file beyond its bound counts as unreadable, so that it is
-// never rewritten with only the part that was read.
-const size_t MAX_ACHIEVEMENT_FILE = 65536 * ACHIEVEMENT_RECORD_SIZE;
-const size_t MAX_TEXTS_FILE = 8192 * TEXT_RECORD_SIZE;
-const size_t MAX_CONFIG_FILE = 64 * 1024;
-
 extern std::string storeRoot;
 extern std::string profileDir;
 extern std::string gameDir;
@@ -60,6 +52,11 @@ ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t lim
 void writeGameTitle();
 ReadResult readSummary();
 void writeSummary();
+// Every counter but the start count from the records in `achievements`
+// (the first record of each valid id): "exp.summary" may have been left
+// behind them by a full card, a cut between the two files or another
+// program.
+void deriveSummaryCounters();
 
 // Achievement records.
 ReadResult readAchievements();

@@ -20,3 +20,18 @@ void writeSummary() {
     // Last, so that a program that sees the marker finds the files complete.
     storeMarkChange(profileDir + "update");
 }
+
+void deriveSummaryCounters() {
+    ExpSummary derived = {0, 0, 0, 0, summary.startCount};
+    for (const AchievementRecord& record : achievements) {
+        // Only the records the store acts on: the first one of each id a
+        // game can define.
+        if (record.id < 1 || record.id > MAX_ACHIEVEMENT_ID || findAchievement(record.id) != &record) continue;
+        addToCounter(derived.achievementCount, 1);
+        addToCounter(derived.pointsTotal, record.points);
+        if (record.unlocked == 0) continue;
+        addToCounter(derived.unlockedCount, 1);
+        addToCounter(derived.pointsEarned, record.points);
+    }
+    summary = derived;
+}

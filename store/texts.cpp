@@ -35,11 +35,13 @@ TextRecord* findText(int32_t id) {
 }
 
 bool readDefaultLanguage() {
-    std::string bytes;
-    ReadResult result = storeReadFile(gameDir + "exp.lang", bytes, LINE_LIMIT);
+    std::string bytes, language;
+    ReadResult result = storeReadFile(gameDir + "exp.lang", bytes, LINE_LIMIT + 1);
+    // A name longer than the line buffer would be cut into another one.
+    if (result == READ_OK && !firstWholeLine(bytes, language)) result = READ_FAILED;
     defaultLanguageUnreadable = result == READ_FAILED;
     if (result != READ_OK) return false;
-    defaultLanguage = firstLine(bytes);
+    defaultLanguage = language;
     return true;
 }
 

@@ -28,6 +28,7 @@ Files filesUnder(const std::string& root) {
         std::string name = it->path().string().substr(root.size() + 1);
         if (it->is_symlink()) files[name] = "<link>";
         else if (it->is_directory()) files[name] = "<dir>";
+        else if (!it->is_regular_file()) files[name] = "<special>";  // a FIFO would not let go
         else {
             std::ifstream in(it->path(), std::ios::binary);
             files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -72,7 +73,7 @@ void expectNothingLost(const Files& before, const Files& now) {
     for (const auto& file : before) {
         auto found = now.find(file.first);
         ASSERT_NE(found, now.end()) << file.first << " has gone";
-        if (file.second == "<dir>" || file.second == "<link>") {
+        if (file.second == "<dir>" || file.second == "<link>" || file.second == "<special>") {
             EXPECT_EQ(found->second, file.second) << file.first;
         } else {
             EXPECT_NE(found->second, "<dir>") << file.first;
@@ -232,3 +233,4 @@ void CardGame::expectStoreAnswers(int id) {
     }
     EXPECT_TRUE(stored) << "achievement " << id << " unlocked on the card";
 }
+

@@ -11,8 +11,9 @@
 
 #include "tests/support/test_support.h"
 
-// Every regular file (its bytes) and directory ("<dir>") under a root, by
-// path relative to it. Symbolic links are not followed.
+// Every regular file (its bytes), directory ("<dir>"), link ("<link>", not
+// followed) and other thing ("<special>": a FIFO, a socket) under a root, by
+// path relative to it.
 typedef std::map<std::string, std::string> Files;
 Files filesUnder(const std::string& root);
 

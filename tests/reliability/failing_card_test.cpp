@@ -11,6 +11,7 @@
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "tests/reliability/card_game.h"
+#include "tests/store/counters_check.h"
 
 namespace {
 
@@ -150,7 +151,13 @@ TEST_F(FailingCard, AFullCardCutsWritesShortThenRefusesThem) {
             if (space >= needed) {
                 EXPECT_TRUE(allFiles() == after);
             }
+            Files cut = allFiles();
             expectGameGoesOn(change, after);
+            // The next start on the card the full card left: the counters
+            // agree with the records again.
+            restoreFiles(cut);
+            reopenStore();
+            expectCountersAgreeWithRecords(card.read(inGame("exp.dat")), card.read(inGame("exp.summary")));
             if (HasFailure()) return;
         }
     }

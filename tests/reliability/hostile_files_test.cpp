@@ -1,12 +1,16 @@
 // Files that other programs, crashes and players leave in any state: a
-// directory where a file should be, files that cannot be read, a missing
-// data/ or lang/, a huge language file, an "exp.dat" of many thousands of
-// records, texts without terminators. The game starts and plays, the store
+// directory where a file should be, files that cannot be read, FIFOs among
+// the game's own files, a missing data/ or lang/, a huge language file, an
+// "exp.dat" of many thousands of records, texts without terminators. The game starts and plays, the store
 // answers, and nothing that was on the card is lost.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "game/play_state.h"
 #include "localisation/text_table.h"
@@ -17,6 +21,7 @@
 #include "store/file_ops.h"
 #include "store/formats.h"
 #include "tests/reliability/card_game.h"
+#include "tests/store/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +148,46 @@ TEST_F(HostileFiles, GameFilesThatCannotBeReadAreSkipped) {
         Files before = allFiles();
         playARun(true);
         expectNothingLost(before, allFiles());
+        if (HasFailure()) return;
+    }
+}
+
+bool isFifo(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// FIFOs in the game's directory: the score table, a language file, a sprite
+// sheet, the backgrounds (one is chosen at random), a sound, the font, an
+// achievement icon and the game's icon that the store copies. Each case runs
+// in a child process that the test stops if it hangs.
+const std::vector<std::vector<std::string>> OWN_FILES = {
+    {"records.dat"},
+    {"lang/02-german.txt"},
+    {"data/hero.bmp"},
+    {"data/back01.bmp", "data/back02.bmp", "data/back03.bmp", "data/back04.bmp", "data/back05.bmp"},
+    {"data/hit.wav"},
+    {"data/gemfont.ttf"},
+    {"data/exp03.bmp"},
+    {"data/exp.icon.bmp"},
+};
+
+TEST_F(HostileFiles, FifosAmongTheGamesOwnFilesAreNotWaitedOn) {
+    for (const std::vector<std::string>& names : OWN_FILES) {
+        SCOPED_TRACE(names[0]);
+        backToPrepared();
+        for (const std::string& name : names) {
+            fs::remove(gameDir.file(name));
+            ASSERT_EQ(0, mkfifo(gameDir.file(name).c_str(), 0644));
+        }
+        Files before = allFiles();
+
+        EXPECT_EQ(CHILD_PASSED, runInChild([&] { playARun(true); }));
+
+        for (const std::string& name : names) EXPECT_TRUE(isFifo(gameDir.file(name))) << name << " was replaced";
+        Files now = allFiles();
+        expectNothingLost(before, now);
+        EXPECT_TRUE(temporariesIn(now).empty());
         if (HasFailure()) return;
     }
 }

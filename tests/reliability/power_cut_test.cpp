@@ -6,6 +6,7 @@
 // this hold on a real card is checked on the file layer's trace.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "store/formats.h"
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"
+#include "tests/store/counters_check.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +174,7 @@ void expectVersion(const std::string& name, int version, int& last) {
 }
 
 // The summary counts what "exp.dat" holds, or less: a cut between the two
-// files leaves it a step behind for good.
+// files leaves it a step behind until the next start.
 void expectSummary(const std::string& bytes, Progress& progress) {
     ASSERT_EQ(bytes.size(), SUMMARY_SIZE) << "exp.summary";
     ExpSummary summary = {-1, -1, -1, -1, -1};
@@ -192,8 +194,9 @@ void expectSummary(const std::string& bytes, Progress& progress) {
 }
 
 // Reads every file of the card with the game's and the store's own readers.
-// Returns how many temporary files there are.
-int checkCard(const MemoryCard& card, Progress& progress) {
+// Once a new start has been made (`started`), the summary counts exactly
+// what "exp.dat" holds. Returns how many temporary files there are.
+int checkCard(const MemoryCard& card, Progress& progress, bool started = false) {
     static const std::string icon = [] {
         std::ifstream in(iconSource(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -236,6 +239,7 @@ int checkCard(const MemoryCard& card, Progress& progress) {
         }
     }
     if (files.count(GAME + "exp.summary")) expectSummary(summary, progress);
+    if (started) expectCountersAgreeWithRecords(files[GAME + "exp.dat"], summary);
     return temporaries;
 }
 
@@ -278,7 +282,7 @@ TEST(PowerCut, EveryFileIsAWholeVersionAfterEveryKill) {
         temporaries += checkCard(card, progress) > 0;
         startAgain(card);
         EXPECT_TRUE(temporariesIn(filesUnder(card.dir)).empty()) << "a start left a temporary file";
-        checkCard(card, progress);
+        checkCard(card, progress, true);
         if (HasFailure()) return;
 
         // A finished game starts over, so that the kills keep meeting
@@ -357,7 +361,8 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
             EXPECT_GT(marker, done) << "the change marker comes after the last file is in place";
             EXPECT_LT(marker, trace.size());
             for (size_t i = marker + 1; i < trace.size(); i++)
-                EXPECT_TRUE(trace[i].kind == FILE_CLOSE) << "the marker is the last change";
+                EXPECT_TRUE(trace[i].kind == FILE_CLOSE || trace[i].path == trace[marker].path)
+                    << "the marker is the last change";
         } else {
             EXPECT_EQ(marker, trace.size());
         }
@@ -373,21 +378,29 @@ TEST(PowerCut, ANewStartClearsAwayWhatAKilledWriteLeft) {
     // A language whose name ends like a temporary file has texts all the same.
     ASSERT_EQ(expSetAchievementText(1, "T", "D", "x.tmp"), 1);
     const std::vector<std::string> leftovers = {
-        "records.dat", "exp/activeexp", "exp/ann/exp.cfg", GAME + "exp.dat", GAME + "exp.summary",
-        GAME + "exp.title", GAME + "exp.desc.german", GAME + "001", GAME + "exp.icon", GAME + "exp.lang"};
+        "records.dat", GAME + "exp.dat", GAME + "exp.summary", GAME + "exp.title", GAME + "exp.desc.german",
+        GAME + "001", GAME + "exp.icon", GAME + "exp.lang"};
     for (const std::string& name : leftovers) {
         std::ofstream(temporaryPathFor(card.file(name))) << "half a file";
     }
-    // The game's own saves and other programs' files are not the store's.
-    const std::vector<std::string> others = {GAME + "exp.desc.x.tmp", GAME + "saves/.game.tmp", "exp/ann/.other.tmp",
-                                             "exp/.other.tmp"};
+    // The game's own saves and other programs' files are not the store's:
+    // the profile's files are theirs (the store only reads them), and so are
+    // files in the game's directory that the store never writes.
+    const std::vector<std::string> others = {
+        GAME + "exp.desc.x.tmp", GAME + "saves/.game.tmp", "exp/ann/.other.tmp", "exp/.other.tmp",
+        "exp/.activeexp.tmp",    "exp/ann/.exp.cfg.tmp", GAME + ".other.tmp", GAME + ".051.tmp", GAME + ".exp.tmp"};
     for (const std::string& name : others) std::ofstream(card.file(name)) << "keep";
+    // What is not a plain file is nobody's leftover, whatever its name.
+    fs::create_symlink("exp.dat", temporaryPathFor(card.file(GAME + "002")));
+    ASSERT_EQ(0, mkfifo(temporaryPathFor(card.file(GAME + "003")).c_str(), 0644));
 
     startAgain(card);
 
     Files files = filesUnder(card.dir);
     for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(temporaryPathFor(card.file(name)))) << name;
     for (const std::string& name : others) EXPECT_EQ(files[name], "keep") << name;
+    EXPECT_EQ(files[GAME + ".002.tmp"], "<link>");
+    EXPECT_EQ(files[GAME + ".003.tmp"], "<special>");
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The expstore tool on a sample card made by the store itself.
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "store/exp.h"
+#include "store/formats.h"
+#include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
 #include "tools/expstore/expstore.h"
 
@@ -99,6 +104,12 @@ TEST_F(ExpstoreTest, ErrorsSayWhatIsMissing) {
         {{"create", "ann"}, 1, "exists already"},
         {{"create", "../x"}, 1, "cannot name a profile directory"},
         {{"create", "dan", "--name", "Dan\nlang=x"}, 1, "one line"},
+        {{"create", "dan\nbob"}, 1, "cannot name a profile directory"},
+        {{"create", "dan\x1b[2J"}, 1, "cannot name a profile directory"},
+        {{"create", "dan", "--name", std::string(LINE_LIMIT - 4, 'x')}, 1, "at most 1018 bytes"},
+        {{"create", "dan", "--name", "Dan\x1b[2J"}, 1, "without control characters"},
+        {{"create", "dan", "--name", "Dan "}, 1, "cannot end in a blank"},
+        {{"create", "dan", "--lang", "english\t"}, 1, "a language is one line"},
         {{"show"}, 2, "which game?"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"--colour", "profiles"}, 2, "unknown option --colour"},
@@ -109,7 +120,7 @@ TEST_F(ExpstoreTest, ErrorsSayWhatIsMissing) {
         EXPECT_NE(std::string::npos, err.str().find(c.message)) << err.str();
     }
     EXPECT_EQ("ann\n", card.read(inStore("activeexp")));
-    EXPECT_FALSE(card.exists(inStore("dan")));
+    for (const char* profile : {"dan", "dan\nbob", "dan\x1b[2J"}) EXPECT_FALSE(card.exists(inStore(profile)));
 }
 
 TEST_F(ExpstoreTest, AMissingStoreIsNamed) {
@@ -135,4 +146,92 @@ TEST(Expstore, HelpNamesEveryCommand) {
     for (const char* word : {"profiles", "games", "show", "create", "use", "--root", "BRAKKAL2_CARD"}) {
         EXPECT_NE(std::string::npos, out.str().find(word)) << word;
     }
+}
+
+// Another program may name a profile or a game directory anything, and put
+// anything into the titles: what expstore prints never carries a control
+// byte that a terminal would take as a command.
+TEST_F(ExpstoreTest, PrintsControlBytesEscaped) {
+    const std::string evil = "evil\x1b]2;owned\x07\x9b" "2J";
+    card.write(inStore(evil + "/exp.cfg"), "name=Eve\x1b[31m\nlang=english\n");
+    std::string gameDir = inStore("ann/" + evil + "_game/");
+    card.write(gameDir + "exp.title", "title=Evil\x1b[2J\r\nauthor=Eve\x7f\r\n");
+    card.write(gameDir + "exp.dat", int32Bytes({1, 10, 0, 1}));
+    card.write(gameDir + "exp.lang", "english");
+    card.write(gameDir + "exp.desc.english", std::string());
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"profiles"}, {"games"}, {"show", evil + "_game"}, {"show", evil + "_game", "--latin1"}, {"use", evil}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + (command.size() > 2 ? " " + command[2] : ""));
+        run(command);
+        for (const std::string& printed : {out.str(), err.str()}) {
+            for (size_t i = 0; i < printed.size(); i++) {
+                unsigned char byte = static_cast<unsigned char>(printed[i]);
+                bool c1 = byte >= 0x80 && byte < 0xA0 && (command.back() == "--latin1" || i == 0 ||
+                                                         static_cast<unsigned char>(printed[i - 1]) == 0xC2);
+                EXPECT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F || c1)
+                    << "byte " << int(byte) << " at " << i << " of: " << printed;
+            }
+        }
+        if (command[0] == "show") {
+            EXPECT_NE(std::string::npos, out.str().find("(evil\\x1B]2;owned\\x07\\x9B2J_game)")) << out.str();
+            EXPECT_NE(std::string::npos, out.str().find("Evil\\x1B[2J by Eve\\x7F")) << out.str();
+        }
+    }
+}
+
+// FIFOs in place of the files expstore reads: it reports what it can and
+// returns, as the game does.
+TEST_F(ExpstoreTest, NeverWaitsOnAFifo) {
+    const std::vector<std::string> names = {"activeexp",
+                                            "ann/exp.cfg",
+                                            "ann/quenlorix_brakkal2/exp.title",
+                                            "ann/quenlorix_brakkal2/exp.summary",
+                                            "ann/quenlorix_brakkal2/exp.dat",
+                                            "ann/quenlorix_brakkal2/exp.lang",
+                                            "ann/quenlorix_brakkal2/exp.desc.english"};
+    auto prepared = snapshot();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        restoreStore(prepared);
+        std::string path = card.file(inStore(name));
+        std::filesystem::remove(path);
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+
+        EXPECT_EQ(CHILD_PASSED, runInChild([&] {
+                      for (std::vector<std::string> command : {std::vector<std::string>{"profiles"},
+                                                               {"games", "ann"},
+                                                               {"show", "brakkal2", "--profile", "ann"},
+                                                               {"show", "brakkal2", "--profile", "ann", "--lang", "english"}})
+                          run(command);
+                  }));
+        if (HasFailure()) return;
+    }
+}
+
+// Every record the game reads is shown; a file larger than the game reads
+// is an error, since the game then keeps the game's store closed.
+TEST_F(ExpstoreTest, ShowsAllOfTheRecordsTheGameReads) {
+    std::string records;
+    for (int i = 0; i < 5000; i++) records += int32Bytes({i % 50 + 1, 1, 0, i == 4999 ? 1 : 0});
+    card.write(inGame("exp.dat"), records);
+    ASSERT_EQ(0, run({"show", "brakkal2"}));
+    EXPECT_NE(std::string::npos, out.str().find("Unlocked 1 of 5000, 1 of 5000 points.")) << out.str();
+
+    card.write(inGame("exp.dat"), records + std::string(MAX_ACHIEVEMENT_FILE, '\0'));
+    EXPECT_EQ(1, run({"show", "brakkal2"}));
+    EXPECT_NE(std::string::npos, err.str().find("larger than the game reads")) << err.str();
+}
+
+// A line of "exp.cfg" cut by the read limit is no line, for expstore as for
+// the game: "Annabelle" across the limit is not shown as "Annab".
+TEST_F(ExpstoreTest, ReadsTheProfileAsTheGameDoes) {
+    std::string config = "name=Early\n";
+    while (config.size() < MAX_CONFIG_FILE - 10) config += "#\n";
+    config.resize(MAX_CONFIG_FILE - 11);
+    config += "\nname=Annabelle\n";
+    card.write(inStore("ann/exp.cfg"), config);
+    ASSERT_EQ(0, run({"profiles"}));
+    EXPECT_NE(std::string::npos, out.str().find("\n*  ann      Early\n")) << out.str();
 }

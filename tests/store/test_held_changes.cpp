@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "store/safe_file.h"
+#include "tests/store/counters_check.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -129,7 +131,8 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
     EXPECT_GT(directoryFlush, lastRename);
     EXPECT_LT(directoryFlush, marker);
     for (size_t i = directoryFlush + 1; i < trace.size(); i++)
-        EXPECT_TRUE(i == marker || trace[i].kind == FILE_CLOSE) << "the marker is the last change";
+        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE)
+            << "the marker is the last change";
 }
 
 // Going back to a language whose texts are only held must find them, or its
@@ -202,8 +205,9 @@ TEST_F(HeldChanges, WriteNothingThatWouldNotChange) {
 }
 
 // Half a registration is on the card; the other half is committed while any
-// one operation fails. Every file is its old or its new version, no
-// temporary file is left, and the store keeps answering.
+// one operation fails, or on a card that fills up. Every file is its old or
+// its new version, no temporary file is left, the store keeps answering, and
+// the next start finds counters that agree with the records.
 TEST_F(HeldChanges, EveryOperationOfACommitMayFail) {
     ASSERT_EQ(1, startGame());
     for (int id = 1; id <= 9; id++) {
@@ -227,23 +231,45 @@ TEST_F(HeldChanges, EveryOperationOfACommitMayFail) {
     auto newFiles = storeFiles();
     ASSERT_GT(operations, 40);
 
+    struct Failure {
+        std::string name;
+        std::function<void()> inject;
+    };
+    std::vector<Failure> failures;
     for (int error : {EIO, ENOSPC}) {
         for (int n = 1; n <= operations; n++) {
-            SCOPED_TRACE("operation " + std::to_string(n) + ", error " + std::to_string(error));
-            restart();
-            fileInjectFault(FILE_ANY_OPERATION, n, error);
-
-            expCommitChanges();
-
-            for (const auto& file : storeFiles()) {
-                EXPECT_EQ(std::string::npos, file.first.find(".tmp")) << file.first;
-                EXPECT_TRUE(file.second == oldFiles[file.first] || file.second == newFiles[file.first])
-                    << file.first;
-            }
-            EXPECT_EQ(10, expAchievementPoints(1)) << "the store keeps its records";
-            EXPECT_EQ(50, expAchievementPoints(18));
-            if (HasFailure()) return;
+            failures.push_back({"operation " + std::to_string(n) + ", error " + std::to_string(error),
+                                [=] { fileInjectFault(FILE_ANY_OPERATION, n, error); }});
         }
+    }
+    // "exp.dat" is filled first and the summary next: room for the one but
+    // not the other is the case where the two files would disagree.
+    long long records = (long long)newFiles["/" + inGame("exp.dat")].size();
+    long long needed = 0;
+    for (const auto& file : newFiles) needed += (long long)file.second.size();
+    for (long long space : {0LL, records - 1, records, records + 10, records + 19, records + 20, needed / 4,
+                            needed / 2, needed - 1, needed}) {
+        failures.push_back({std::to_string(space) + " bytes free", [=] { fileLimitSpace(space); }});
+    }
+
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        restart();
+        failure.inject();
+
+        expCommitChanges();
+
+        for (const auto& file : storeFiles()) {
+            EXPECT_EQ(std::string::npos, file.first.find(".tmp")) << file.first;
+            EXPECT_TRUE(file.second == oldFiles[file.first] || file.second == newFiles[file.first])
+                << file.first;
+        }
+        EXPECT_EQ(10, expAchievementPoints(1)) << "the store keeps its records";
+        EXPECT_EQ(50, expAchievementPoints(18));
+        fileClearFault();
+        ASSERT_EQ(2, startGame());
+        expectCountersAgreeWithRecords(card.read(inGame("exp.dat")), card.read(inGame("exp.summary")));
+        if (HasFailure()) return;
     }
 }
 

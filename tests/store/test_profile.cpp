@@ -1,6 +1,7 @@
 // The active profile: reading "activeexp" and "exp.cfg", the login report,
 // and creating a profile where no other program does.
 #include "store/exp.h"
+#include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
 TEST_F(StoreTest, ProfileConfigLines) {
@@ -104,6 +105,10 @@ TEST_F(StoreTest, UnsafeProfilesAreNotCreated) {
         {"a/b", "Ann", "english"},  {"../ann", "Ann", "english"},     {"ann", "Ann\nlang=x", "english"},
         {"ann", "Ann", "en\rx"},    {"ann", std::string("A\0n", 3), "english"},
         {"ann", "Ann", "../english"},
+        // What the reader would not give back as it was written.
+        {"ann\nbob", "Ann", "english"},   {"ann\x1b", "Ann", "english"},  {"ann", "Ann\x1b[2J", "english"},
+        {"ann", "Ann ", "english"},       {"ann", std::string(LINE_LIMIT - 4, 'x'), "english"},
+        {"ann", "Ann", "english "},
     };
     for (const Case& c : cases) EXPECT_FALSE(expCreateProfile(c.profile, c.player, c.language)) << c.profile;
     for (const char* name : {"", ".", "..", "a/b", "nobody"}) EXPECT_FALSE(expSelectProfile(name)) << name;

@@ -148,5 +148,7 @@ TEST_F(StoreTest, AHostileRecordFileIsReadWithinBounds) {
     EXPECT_EQ((std::vector<int32_t>{5, 10, 0, 1, 5, 99, 0, 0}), std::vector<int32_t>(fields.begin(), fields.begin() + 8));
     // Every record is kept, those no game can have included.
     EXPECT_EQ(fields.size() * 4, dat.size());
-    EXPECT_EQ((std::vector<int32_t>{1, 0, 10, 0, 1}), int32s(card.read(inGame("exp.summary"))));
+    // The counters are those of the records the store acts on: the first of
+    // ids 5 and 6.
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 10, 11, 1}), int32s(card.read(inGame("exp.summary"))));
 }

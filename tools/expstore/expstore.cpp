@@ -96,11 +96,14 @@ static std::string storeRootFrom(const Options& options) {
     return options.root.back() == '/' ? options.root : options.root + "/";
 }
 
+// The store's root as the user named it (a link to it is fine).
 static bool isDirectory(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Profiles and games are real directories: the game follows no link on the
+// card, and neither does this.
 static std::vector<std::string> entriesOf(const std::string& dir, bool directoriesOnly) {
     std::vector<std::string> names;
     DIR* listing = opendir(dir.c_str());
@@ -108,7 +111,7 @@ static std::vector<std::string> entriesOf(const std::string& dir, bool directori
     while (dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (directoriesOnly && !isDirectory(dir + name)) continue;
+        if (directoriesOnly && !isRealDirectory(dir + name)) continue;
         names.push_back(name);
     }
     closedir(listing);
@@ -127,14 +130,35 @@ static std::string missingStore(const std::string& root) {
 
 // --- Printing ---------------------------------------------------------------
 
-// Store texts are ISO 8859-1. Control bytes never reach the terminal.
-static std::string shown(const std::string& text, bool latin1 = false) {
+// Anything read from the card may hold bytes that a terminal takes as
+// commands: control bytes (C0, DEL and, in ISO 8859-1, C1) are shown as
+// \xNN, and a backslash as \\, so that every name reads back unambiguously.
+static std::string escaped(const std::string& text) {
+    static const char HEX[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0)) {
-            out += '?';
-        } else if (byte < 0x80 || latin1) {
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0x0F];
+        } else if (byte == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Escaped text (ISO 8859-1, as the store keeps it) for the terminal: UTF-8
+// unless asked to stay as stored.
+static std::string forTerminal(const std::string& escapedText, bool latin1) {
+    if (latin1) return escapedText;
+    std::string out;
+    for (char c : escapedText) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
             out += c;
         } else {
             out += char(0xC0 | (byte >> 6));
@@ -142,6 +166,11 @@ static std::string shown(const std::string& text, bool latin1 = false) {
         }
     }
     return out;
+}
+
+// A text from the card as printed.
+static std::string shown(const std::string& text, bool latin1 = false) {
+    return forTerminal(escaped(text), latin1);
 }
 
 // What a terminal typed (UTF-8) as the store keeps it (ISO 8859-1). Bytes
@@ -175,19 +204,24 @@ struct Table {
 };
 
 static void printTable(std::ostream& out, const Table& table, bool latin1) {
-    std::vector<size_t> widths;
+    std::vector<std::vector<std::string>> cells;
     for (const auto& row : table.rows) {
+        cells.emplace_back();
+        for (const std::string& cell : row) cells.back().push_back(escaped(cell));
+    }
+    std::vector<size_t> widths;
+    for (const auto& row : cells) {
         widths.resize(std::max(widths.size(), row.size()));
         for (size_t i = 0; i < row.size(); i++) widths[i] = std::max(widths[i], row[i].size());
     }
-    for (const auto& row : table.rows) {
+    for (const auto& row : cells) {
         std::string line;
         for (size_t i = 0; i < row.size(); i++) {
             bool last = i + 1 == row.size();
             bool right = i < table.rightAligned.size() && table.rightAligned[i];
             std::string pad(widths[i] - row[i].size(), ' ');
             if (right) line += pad;
-            line += shown(row[i], latin1);
+            line += forTerminal(row[i], latin1);
             if (!right && !last) line += pad;
             if (!last) line += "  ";
         }
@@ -198,21 +232,25 @@ static void printTable(std::ostream& out, const Table& table, bool latin1) {
 
 // --- Profiles -----------------------------------------------------------------
 
-// The active profile's name; false when there is no "activeexp".
+// The active profile's name, as the game reads it; false when there is no
+// "activeexp" the game can read.
 static bool activeProfile(const std::string& root, std::string& profile) {
     std::string bytes;
-    if (!readWholeFile(root + "activeexp", bytes, LINE_LIMIT)) return false;
-    profile = firstLine(bytes);
-    return true;
+    if (!readWholeFile(root + "activeexp", bytes, LINE_LIMIT + 1)) return false;
+    return firstWholeLine(bytes, profile);
 }
 
 static bool profileExists(const std::string& root, const std::string& profile) {
     std::string bytes;
-    return !profile.empty() && isSafeProfileName(profile) && readWholeFile(root + profile + "/exp.cfg", bytes, 1);
+    return !profile.empty() && isSafeProfileName(profile) && isRealDirectory(root + profile) &&
+           readWholeFile(root + profile + "/exp.cfg", bytes, 0);
 }
 
+// The name and language as the game reads them.
 static ProfileConfig profileConfig(const std::string& root, const std::string& profile) {
-    return parseProfileConfig(readOr(root + profile + "/exp.cfg", 64 * 1024));
+    std::string bytes;
+    if (readWholeLines(root + profile + "/exp.cfg", bytes, MAX_CONFIG_FILE) != READ_OK) bytes.clear();
+    return parseProfileConfig(bytes);
 }
 
 static int listProfiles(const Options& options, Console& console) {
@@ -250,7 +288,7 @@ static bool chooseProfile(const Options& options, const std::string& root, const
         console.fail("no active profile in " + root + " (name one with --profile)");
         return false;
     }
-    if (!isSafeProfileName(profile) || !isDirectory(root + profile)) {
+    if (!isSafeProfileName(profile) || !isRealDirectory(root + profile)) {
         console.fail("no profile '" + shown(profile) + "' in " + root);
         return false;
     }
@@ -266,9 +304,8 @@ struct GameEntry {
 };
 
 static bool isGameDirectory(const std::string& dir) {
-    struct stat status;
     for (const char* file : {"exp.summary", "exp.title", "exp.dat"}) {
-        if (stat((dir + file).c_str(), &status) == 0) return true;
+        if (pathExists(dir + file)) return true;
     }
     return false;
 }
@@ -348,7 +385,7 @@ static bool findGame(const std::string& profileDir, const std::string& profile, 
         return false;
     }
     std::string names;
-    for (const GameEntry& game : matches) names += " " + game.key;
+    for (const GameEntry& game : matches) names += " " + shown(game.key);
     console.fail("'" + shown(wanted) + "' names several games:" + names);
     return false;
 }
@@ -403,24 +440,31 @@ static int showGame(const Options& options, Console& console) {
     if (!findGame(root + profile + "/", profile, options.words[1], console, game)) return FAILED;
 
     std::string language = options.language;
-    if (!options.hasLanguage) language = firstLine(readOr(game.dir + "exp.lang", LINE_LIMIT));
+    if (!options.hasLanguage) firstWholeLine(readOr(game.dir + "exp.lang", LINE_LIMIT + 1), language);
+    // What the game reads of the records: all of them, or nothing at all.
+    std::string recordBytes;
+    ReadResult records = readFileBytes(game.dir + "exp.dat", recordBytes, MAX_ACHIEVEMENT_FILE + 1);
+    if (records == READ_OK && recordBytes.size() > MAX_ACHIEVEMENT_FILE) {
+        return console.fail(shown(game.key) + "/exp.dat is larger than the game reads (" +
+                            std::to_string(MAX_ACHIEVEMENT_FILE) + " bytes): the game leaves the store closed");
+    }
+    if (records == READ_FAILED) return console.fail(shown(game.key) + "/exp.dat cannot be read");
     std::string textBytes;
     bool hasTexts = language.find('/') == std::string::npos &&
-                    readWholeFile(game.dir + textsFileName(language), textBytes, 2048 * TEXT_RECORD_SIZE);
+                    readWholeFile(game.dir + textsFileName(language), textBytes, MAX_TEXTS_FILE);
     if (!hasTexts && options.hasLanguage) {
-        return console.fail("no texts in '" + shown(language) + "' for " + game.key +
+        return console.fail("no texts in '" + shown(language) + "' for " + shown(game.key) +
                             " (languages: " + languagesOf(game.dir) + ")");
     }
-    if (!hasTexts) console.err << "expstore: " << game.key << " has no texts in its default language\n";
+    if (!hasTexts) console.err << "expstore: " << shown(game.key) << " has no texts in its default language\n";
 
     std::ostream& out = console.out;
     out << shown(game.title.title.empty() ? game.key : game.title.title, options.latin1);
     if (!game.title.author.empty()) out << " by " << shown(game.title.author, options.latin1);
-    out << " (" << game.key << ")";
+    out << " (" << shown(game.key, options.latin1) << ")";
     if (hasTexts) out << ", texts in " << shown(language.empty() ? "default" : language, options.latin1);
     out << "\n";
-    std::vector<AchievementRecord> achievements =
-        parseAchievements(readOr(game.dir + "exp.dat", 4096 * ACHIEVEMENT_RECORD_SIZE));
+    std::vector<AchievementRecord> achievements = parseAchievements(recordBytes);
     if (achievements.empty()) {
         out << "No achievements.\n";
         return DONE;
@@ -431,18 +475,33 @@ static int showGame(const Options& options, Console& console) {
 
 // --- Changing profiles ------------------------------------------------------------
 
-static bool singleLine(const std::string& text) {
-    return text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos;
+static bool hasControlBytes(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
 }
 
 static int profileNameFrom(const Options& options, const char* command, Console& console, std::string& profile) {
     if (options.words.size() < 2) return console.misuse(std::string(command) + ": which profile?");
     if (options.words.size() > 2) return console.misuse(std::string(command) + ": one profile at a time");
     profile = options.words[1];
-    if (profile.empty() || !isSafeProfileName(profile)) {
+    if (!isWritableProfileName(profile)) {
         return console.fail("'" + shown(profile) + "' cannot name a profile directory");
     }
     return DONE;
+}
+
+// Why the game could not read `value` back from its line "key=value" of
+// "exp.cfg"; empty when it can.
+static std::string unreadableValue(const char* what, const std::string& key, const std::string& value) {
+    if (isWritableConfigValue(key, value)) return "";
+    if (hasControlBytes(value)) return std::string(what) + " is one line without control characters";
+    if (key.size() + 1 + value.size() > LINE_LIMIT) {
+        return std::string(what) + " has at most " + std::to_string(LINE_LIMIT - key.size() - 1) +
+               " bytes: the game reads no longer line";
+    }
+    return std::string(what) + " cannot end in a blank: the game drops it";
 }
 
 static int createProfile(const Options& options, Console& console) {
@@ -453,12 +512,12 @@ static int createProfile(const Options& options, Console& console) {
     if (!options.latin1 && !toLatin1(std::string(player), player)) {
         return console.fail("'" + player + "' has letters that the console cannot show (ISO 8859-1 only)");
     }
-    if (!singleLine(player)) return console.fail("a player name is one line");
-    if (!singleLine(language) || language.find('/') != std::string::npos) {
-        return console.fail("'" + shown(language) + "' cannot name a language");
-    }
+    std::string refused = unreadableValue("a player name", "name", player);
+    if (refused.empty()) refused = unreadableValue("a language", "lang", language);
+    if (refused.empty() && language.find('/') != std::string::npos) refused = "a language has no '/'";
+    if (!refused.empty()) return console.fail(refused);
     std::string root = storeRootFrom(options);
-    if (profileExists(root, profile)) {
+    if (pathExists(root + profile + "/exp.cfg")) {
         return console.fail("profile '" + profile + "' exists already (make it the active one with: expstore use " +
                             profile + ")");
     }
@@ -478,7 +537,7 @@ static int useProfile(const Options& options, Console& console) {
     if (int status = profileNameFrom(options, "use", console, profile)) return status;
     std::string root = storeRootFrom(options);
     if (!isDirectory(root)) return console.fail(missingStore(root));
-    if (!profileExists(root, profile)) return console.fail("no profile '" + profile + "' in " + root);
+    if (!profileExists(root, profile)) return console.fail("no profile '" + shown(profile) + "' in " + root);
     expSetStoreRoot(root);
     errno = 0;
     if (!expSelectProfile(profile)) {
