@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/app.h"
 #include "bench/bench.h"
 #include "bench/bench_card.h"
 #include "bench/levers.h"
@@ -22,7 +23,7 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "shell/shell.h"
 #include "store/exp.h"
 

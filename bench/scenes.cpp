@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app.h"
 #include "bench/bench_card.h"
 #include "bench/old_presentation.h"
 #include "bench/presentation_scenes.h"
@@ -16,7 +17,7 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/options.h"
 #include "shell/shell.h"

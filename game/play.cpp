@@ -12,7 +12,7 @@
 #include "game/scene.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "store/exp.h"

@@ -6,7 +6,7 @@
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "screens/face_button.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 #include "shell/shell.h"

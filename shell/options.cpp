@@ -1,12 +1,22 @@
 #include "shell/options.h"
 
+#include <SDL/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/controls.h"
+#include "shell/shell.h"
 
 GameOptions options;
+
+void readCommandLine(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (strcmp(argv[i], "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
+        if (strcmp(argv[i], "-scanlines") == 0) scanlinesRequested = 1;
+    }
+}
 
 static const char* valueAfter(int& i, int argc, char** argv) {
     if (i + 1 >= argc) return nullptr;

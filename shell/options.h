@@ -14,6 +14,10 @@ struct GameOptions {
 
 extern GameOptions options;
 
+// The console's "-fullscreen" and "-scanlines", compared with every
+// argument, the program's name included.
+void readCommandLine(int argc, char** argv);
+
 // Reads the options; unknown arguments are ignored, as the console's game
 // always did.
 void readOptions(int argc, char** argv);

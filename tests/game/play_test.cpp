@@ -3,7 +3,7 @@
 #include "game/objects.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 
 namespace {
 

@@ -7,15 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "screens/screens.h"
-#include "shell/replay_report.h"
-#include "shell/replay_world.h"
+#include "app/replay_report.h"
+#include "app/replay_world.h"
 #include "shell/shell.h"
 #include "store/exp.h"
 #include "tests/reliability/card_game.h"

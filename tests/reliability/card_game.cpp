@@ -5,13 +5,14 @@
 #include <iterator>
 #include <set>
 
+#include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "store/exp.h"

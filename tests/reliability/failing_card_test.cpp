@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/play_state.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "tests/reliability/card_game.h"

@@ -16,7 +16,7 @@
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "store/formats.h"

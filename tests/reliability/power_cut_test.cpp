@@ -18,8 +18,8 @@
 
 #include "game/achievements.h"
 #include "game/play_state.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
 #include "store/file_ops.h"
 #include "store/formats.h"

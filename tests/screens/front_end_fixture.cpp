@@ -7,7 +7,7 @@
 
 #include "game/play_state.h"
 #include "localisation/text_table.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 

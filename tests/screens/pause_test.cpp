@@ -7,7 +7,7 @@
 #include "game/play_state.h"
 #include "game/rocks.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "tests/screens/front_end_fixture.h"

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "shell/replay_world.h"
+#include "app/replay_world.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "game/achievements.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
 #include "store/formats.h"
 #include "store/safe_file.h"

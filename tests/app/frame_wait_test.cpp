@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "app/app.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/records_file.h"
+#include "game/records_file.h"
 
 #include <cstring>
 

@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"

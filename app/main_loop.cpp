@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app.h"
+#include "game/play.h"
+#include "game/play_state.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "screens/screens.h"
-#include "game/play.h"
-#include "game/play_state.h"
 #include "shell/shell.h"
 
-uint32_t frameStamp = 0;
+static uint32_t frameStamp = 0;
 
 typedef void (*FrameHandler)();
 static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
@@ -56,6 +57,8 @@ static void showFrame(const WindowEvents& events) {
     platformPresentFrame();
     if (events.screenshot) saveScreenshot();
 }
+
+void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
     SDL_FillRect(screen, nullptr, 0);
