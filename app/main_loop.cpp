@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "game/game_flow.h"
 #include "game/play.h"
-#include "game/play_state.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
@@ -33,10 +33,7 @@ uint32_t frameWait(uint32_t elapsed) {
 // does, and a game that loses the focus pauses as Start would.
 static void handleGameEvents(const WindowEvents& events) {
     if (events.closeRequested) quitRequested = 1;
-    if (events.focusLost && screenState == SCREEN_PLAY) {
-        screenState = SCREEN_PAUSE;
-        playStartReleased = 0;
-    }
+    if (events.focusLost && screenState == SCREEN_PLAY) pauseGame();
 }
 
 static void saveScreenshot() {

@@ -68,7 +68,7 @@ bool startGame(int argc, char** argv) {
     loadBackground();
     loadSounds();
     srand(platformSeconds());
-    Mix_Volume(-1, masterVolume);
+    setMasterVolume(masterVolume);
     startFramePacing();
     screenState = SCREEN_SPLASH;
     quitRequested = 0;

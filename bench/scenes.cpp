@@ -10,6 +10,7 @@
 #include "bench/bench_card.h"
 #include "bench/old_presentation.h"
 #include "bench/presentation_scenes.h"
+#include "game/game_flow.h"
 #include "game/achievements.h"
 #include "game/play.h"
 #include "game/play_state.h"

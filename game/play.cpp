@@ -1,10 +1,9 @@
 // The play screen: one call of playFrame is one tick of the game world.
 #include "game/play.h"
 
-#include <SDL/SDL_mixer.h>
-
 #include <cstdlib>
 
+#include "game/game_flow.h"
 #include "game/hero.h"
 #include "game/objects.h"
 #include "game/play_state.h"
@@ -12,7 +11,6 @@
 #include "game/scene.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "game/highscores.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -43,10 +41,7 @@ void loseLife() {
         play.heroX = 16 * (rand() % RESPAWN_COLUMNS);
     } while (heroNearExit());
     lives -= 1;
-    if (lives == 0) {
-        insertHighScore();
-        screenState = SCREEN_MENU;
-    }
+    if (lives == 0) endGame();
     play.heroState = Respawning;
     respawnTimer = RESPAWN_FRAMES;
     play.powerActive = 0;
@@ -65,8 +60,7 @@ static bool pauseRequested() {
     bool startHeld = platformButtonHeld(BUTTON_START);
     if (!startHeld) playStartReleased = 1;
     if (!startHeld || playStartReleased != 1) return false;
-    screenState = SCREEN_PAUSE;
-    playStartReleased = 0;
+    pauseGame();
     return true;
 }
 
@@ -92,19 +86,14 @@ static void runPowerClock() {
     }
 }
 
-static void setVolume(int32_t volume) {
-    masterVolume = volume;
-    Mix_Volume(-1, masterVolume);
-}
-
 static void readPlayButtons() {
     play.leftHeld = anyHeld({BUTTON_LEFT, BUTTON_UP_LEFT, BUTTON_DOWN_LEFT});
     play.rightHeld = anyHeld({BUTTON_RIGHT, BUTTON_UP_RIGHT, BUTTON_DOWN_RIGHT});
     play.jumpHeld = anyHeld({BUTTON_X, BUTTON_Y, BUTTON_A, BUTTON_B});
     if (platformButtonHeld(BUTTON_VOLUME_UP) && masterVolume <= VOLUME_UP_LIMIT)
-        setVolume(masterVolume + VOLUME_STEP);
+        setMasterVolume(masterVolume + VOLUME_STEP);
     if (platformButtonHeld(BUTTON_VOLUME_DOWN) && masterVolume > VOLUME_DOWN_LIMIT)
-        setVolume(masterVolume - VOLUME_STEP);
+        setMasterVolume(masterVolume - VOLUME_STEP);
 }
 
 // The well recorded at the last deep landing: climbing out of it counts.

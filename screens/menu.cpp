@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/game_flow.h"
+#include "game/highscores.h"
 #include "game/play_state.h"
-#include "game/rocks.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "screens/face_button.h"
-#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
@@ -41,17 +41,6 @@ static void setUpMenuRocks() {
     menuLoneRockY = rand() % MENU_ROCK_START_HEIGHTS;
     menuLoneRockX = randomRockColumnX();
     menuRocks.clear();
-}
-
-static void startNewGame() {
-    lives = 3;
-    level = 0;
-    score = 0;
-    play.rocksShattered = 0;
-    play.climbFrames = 0;
-    resetCollected();
-    startLevel();
-    screenState = SCREEN_PLAY;
 }
 
 // Every press of the frame counts, also those after a game was started.

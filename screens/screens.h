@@ -11,9 +11,6 @@ extern int32_t menuSelection;
 extern int32_t menuLoneRockX, menuLoneRockY;
 extern std::vector<Rock> menuRocks;
 
-// Set once Start has been seen up during the current pause.
-extern int32_t startReleased;
-
 void splashFrame();
 void menuFrame();
 void pauseFrame();

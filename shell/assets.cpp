@@ -194,3 +194,8 @@ void drawSprite(SDL_Surface* sprite, int x, int y) {
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(sprite, nullptr, screen, &at);
 }
+
+void setMasterVolume(int32_t volume) {
+    masterVolume = volume;
+    Mix_Volume(-1, masterVolume);
+}

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/game_flow.h"
 #include "game/play.h"
 #include "game/play_state.h"
 #include "game/rocks.h"
