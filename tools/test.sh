@@ -1,11 +1,12 @@
 #!/bin/sh
-# Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test; checks that the console build starts no game without its
+# Checks that every include points down the layers; builds the game with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; checks that the console build starts no game without its
 # joystick; then runs every fuzz target for a short while and the unit tests
 # on 32-bit ARM under emulation.
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
+tools/check-layers.sh
 jobs="$(nproc)"
 cmake -S . -B build-test -DBRAKKAL2_SANITIZE=ON >/dev/null
 cmake --build build-test -j"$jobs"
