@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks that every include points down the layers; builds the game with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; checks that the console build starts no game without its
-# joystick; then runs every fuzz target for a short while and the unit tests
-# on 32-bit ARM under emulation.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; checks
+# that the console build starts no game without its joystick; then runs
+# every fuzz target for a short while and the unit tests on 32-bit ARM under
+# emulation.
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
