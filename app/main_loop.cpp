@@ -2,9 +2,6 @@
 // overlay on top.
 #include <SDL/SDL.h>
 
-#include <cstdio>
-#include <string>
-
 #include "app/app.h"
 #include "game/game_flow.h"
 #include "game/play.h"
@@ -36,25 +33,6 @@ static void handleGameEvents(const WindowEvents& events) {
     if (events.focusLost && screenState == SCREEN_PLAY) pauseGame();
 }
 
-static void saveScreenshot() {
-    std::string path = platformSaveScreenshot();
-    if (path.empty()) {
-        fprintf(stderr, "brakkal2: the screenshot could not be saved\n");
-        return;
-    }
-    printf("Screenshot saved: %s\n", path.c_str());
-    fflush(stdout);
-}
-
-// The finished frame, banner and all, goes to the display in the mode asked
-// for; a screenshot keeps that same frame.
-static void showFrame(const WindowEvents& events) {
-    if (events.toggleFullscreen && !platformToggleFullscreen())
-        fprintf(stderr, "brakkal2: the display could not switch: %s\n", SDL_GetError());
-    platformPresentFrame();
-    if (events.screenshot) saveScreenshot();
-}
-
 void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
@@ -67,7 +45,8 @@ void runFrame() {
     if (wait) platformDelay(wait);
     frameStamp = platformTicks();
     overlayDraw();
-    showFrame(events);
+    // The finished frame, banner and all, goes to the display.
+    platformShowFrame(events);
 }
 
 void runMainLoop() {

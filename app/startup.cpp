@@ -10,6 +10,7 @@
 #include "game/achievements.h"
 #include "game/highscores.h"
 #include "platform/buttons.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/presentation.h"
 #include "platform/profile.h"

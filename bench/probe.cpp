@@ -26,6 +26,7 @@
 #include "game/highscores.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,7 @@ int probeSession(int frames) {
             if (frame % 600 == 300) expUnlock(6 + (frame / 600) % 7);
         }
         if (screenState == SCREEN_PLAY && rockSize == 2 && landedRocks.size() > 300) heavyFrames++;
-        platformQueueButtons(sessionButtons(frame));
+        headlessQueueButtons(sessionButtons(frame));
         runFrame();
     }
     rusage usage;

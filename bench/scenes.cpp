@@ -12,6 +12,7 @@
 #include "bench/presentation_scenes.h"
 #include "game/game_flow.h"
 #include "game/achievements.h"
+#include "game/game_flow.h"
 #include "game/play.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
@@ -22,6 +23,7 @@
 #include "screens/screens.h"
 #include "shell/options.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 
 // The test clock stands still during a frame, so the power's seconds and the
 // banner's phase stay where they were set.
@@ -32,8 +34,7 @@ bool benchStartGame(const char* recordPath) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     benchCard();
-    platformUseScriptedButtons(true);
-    platformUseTestClock(BENCH_TICKS);
+    headlessSetTicks(BENCH_TICKS);
     char name[] = "brakkal2";
     char record[] = "--record";
     char* argv[] = {name, record, const_cast<char*>(recordPath), nullptr};
@@ -56,8 +57,6 @@ bool benchStartGame(const char* recordPath) {
 void benchStopGame() {
     freeOldPresentation();
     shutDownGame();
-    platformUseScriptedButtons(false);
-    platformUseRealClock();
     benchRemoveCard();
 }
 
@@ -155,7 +154,7 @@ static void restoreField(const PlayField& f) {
 }
 
 void buildHeaviestPlayField() {
-    resetPlayState();
+    resetGame();
     uint32_t now = platformTicks();
     level = 27;
     lives = 6;
@@ -194,7 +193,7 @@ static void preparePlayField() {
         heaviestFieldBuilt = true;
     }
     restoreField(heaviestField);
-    platformSetTicks(BENCH_TICKS);
+    headlessSetTicks(BENCH_TICKS);
     srand(BENCH_SEED);
 }
 
@@ -249,7 +248,7 @@ static void preparePlay() {
     noBanner();
     preparePlayField();
     screenState = SCREEN_PLAY;
-    platformQueueButtons(buttonsHeld({BUTTON_RIGHT}));
+    headlessQueueButtons(buttonsHeld({BUTTON_RIGHT}));
 }
 
 static void preparePause() {

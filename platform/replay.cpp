@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
 
 static const char REPLAY_MAGIC[16] = {'B', 'R', 'A', 'K', 'K', 'A', 'L', '2', ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
@@ -386,25 +385,21 @@ bool replayNextTicks(uint32_t& ticks) {
     return true;
 }
 
-static bool secondsFixed = false;
-static uint32_t fixedSeconds = 0;
-
-void platformFixSeconds(uint32_t seconds) {
-    secondsFixed = true;
-    fixedSeconds = seconds;
+// A replay that has run out of seconds gives 0.
+bool replayNextSeconds(uint32_t& seconds) {
+    if (!replaying) return false;
+    seconds = 0;
+    if (!replaySeconds.empty()) {
+        seconds = replaySeconds.front();
+        replaySeconds.pop_front();
+    }
+    return true;
 }
 
-uint32_t platformSeconds() {
-    if (replaying) {
-        if (replaySeconds.empty()) return 0;
-        uint32_t seconds = replaySeconds.front();
-        replaySeconds.pop_front();
-        return seconds;
-    }
-    uint32_t seconds = secondsFixed ? fixedSeconds : uint32_t(time(nullptr));
+void replayRecordSeconds(uint32_t seconds) {
+    if (!recordFile) return;
     std::string record;
     putU8(record, TAG_SECONDS);
     putU32(record, seconds);
     writeRecord(record);
-    return seconds;
 }

@@ -16,23 +16,13 @@ int32_t menuSelection = 0;
 int32_t menuLoneRockX = 0;
 int32_t menuLoneRockY = 0;
 std::vector<Rock> menuRocks;
+bool menuRocksPlaced = false;
 
 constexpr size_t MENU_ROCKS = 3;
 constexpr int32_t MENU_ROCK_COLUMNS = 20;
 constexpr int32_t MENU_ROCK_COLUMN_WIDTH = 16;
 constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
 constexpr int32_t MENU_ROCK_VARIANTS = 5;
-
-static bool menuShownBefore = false;
-
-void resetMenu() {
-    menuSelection = 0;
-    menuRocks.clear();
-    menuShownBefore = false;
-    menuLoneRockX = 0;
-    menuLoneRockY = 0;
-    startReleased = 0;
-}
 
 // Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
 static int32_t randomRockColumnX() { return (rand() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
@@ -106,9 +96,9 @@ static void drawMenuItems() {
 }
 
 void menuFrame() {
-    if (!menuShownBefore) {
+    if (!menuRocksPlaced) {
         setUpMenuRocks();
-        menuShownBefore = true;
+        menuRocksPlaced = true;
     }
     handleMenuPresses();
     dropOnePixel(menuLoneRockX, menuLoneRockY);

@@ -10,9 +10,3 @@ void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
 
-// Rendered texts are kept between frames (a few dozen at most), encoded for
-// fast drawing on the screen, and dropped when the font or the language
-// changes. The benchmark and the tests switch either step off to compare:
-// without keeping, every text is rendered anew.
-void clearTextCache();
-void setTextCaching(bool keep, bool encode);

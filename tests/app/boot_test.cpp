@@ -3,47 +3,54 @@
 #include <SDL/SDL.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/app.h"
-#include "localisation/text_table.h"
+#include "game/highscores.h"
+#include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "game/highscores.h"
-#include "shell/assets.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 // Runs the real start-up in a scratch game directory with the game's data,
-// a card of its own, SDL's dummy drivers, scripted buttons and a test clock.
+// a card of its own, SDL's dummy drivers, scripted buttons and the test
+// clock.
 class Boot : public ::testing::Test {
 protected:
     ScratchDir gameDir;
     ScratchDir card;
+    std::unique_ptr<InDirectory> inGameDir;
 
     void SetUp() override {
         linkGameData(gameDir.path());
         setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-        platformUseScriptedButtons(true);
-        platformUseTestClock(5000);
-        screenState = SCREEN_SPLASH;
-        quitRequested = 0;
+        inGameDir = std::make_unique<InDirectory>(gameDir.path());
+        headlessSetTicks(5000);
+        ASSERT_TRUE(restartGame());
     }
 
     void TearDown() override {
-        platformUseScriptedButtons(false);
-        platformUseRealClock();
+        if (screen) shutDownGame();
+        freshGameState();
         unsetenv("BRAKKAL2_CARD");
+    }
+
+    // Splash, then a game started from the menu.
+    static void startPlaying() {
+        headlessQueueButtons(buttonsPressed({BUTTON_A}));
+        headlessQueueButtons(buttonsPressed({BUTTON_A}));
+        runFrame();
+        runFrame();
+        ASSERT_EQ(screenState, SCREEN_PLAY);
     }
 };
 
 TEST_F(Boot, StartsRunsFramesAndShutsDown) {
-    InDirectory in(gameDir.path());
-    textTable = TextTable();
-    char name[] = "brakkal2";
-    char* argv[] = {name};
-    ASSERT_TRUE(startGame(1, argv));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->w, 320);
     EXPECT_EQ(screen->h, 240);
@@ -54,13 +61,13 @@ TEST_F(Boot, StartsRunsFramesAndShutsDown) {
     EXPECT_EQ(highScores.size(), 5u) << "default table without records.dat";
 
     // The splash screen waits for a face button; other buttons do nothing.
-    platformQueueButtons(buttonsPressed({BUTTON_START}));
-    platformQueueButtons(buttonsPressed({BUTTON_UP}));
+    headlessQueueButtons(buttonsPressed({BUTTON_START}));
+    headlessQueueButtons(buttonsPressed({BUTTON_UP}));
     runFrame();
     runFrame();
     EXPECT_EQ(screenState, SCREEN_SPLASH);
     uint32_t before = platformTicks();
-    platformQueueButtons(buttonsPressed({BUTTON_A}));
+    headlessQueueButtons(buttonsPressed({BUTTON_A}));
     runFrame();
     EXPECT_EQ(screenState, SCREEN_MENU);
     EXPECT_GE(platformTicks() - before, 1u) << "the loop paces its frames";
@@ -72,11 +79,6 @@ TEST_F(Boot, StartsRunsFramesAndShutsDown) {
 }
 
 TEST_F(Boot, SplashShowsTheFirstTwoTextLines) {
-    InDirectory in(gameDir.path());
-    textTable = TextTable();
-    char name[] = "brakkal2";
-    char* argv[] = {name};
-    ASSERT_TRUE(startGame(1, argv));
     runFrame();
     // Some white text stands around the two splash positions.
     int lit = 0;
@@ -84,23 +86,42 @@ TEST_F(Boot, SplashShowsTheFirstTwoTextLines) {
         for (int x = 100; x < 220; x++)
             if (pixelAt(screen, x, y).r > 200) lit++;
     EXPECT_GT(lit, 20);
-    shutDownGame();
 }
 
 TEST_F(Boot, ClosingTheWindowLeavesThroughTheNormalShutdown) {
-    InDirectory in(gameDir.path());
-    textTable = TextTable();
-    char name[] = "brakkal2";
-    char* argv[] = {name};
-    ASSERT_TRUE(startGame(1, argv));
-    platformUseScriptedButtons(false);
-    SDL_Event quit;
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    WindowEvents closed;
+    closed.closeRequested = true;
+    headlessQueueButtons(ButtonFrame(), closed);
     runMainLoop();
     EXPECT_EQ(quitRequested, 1);
     shutDownGame();
     EXPECT_TRUE(gameDir.exists("records.dat"));
+}
+
+// A game that loses the focus pauses as Start would, and a fresh Start
+// resumes it; on any other screen the focus changes nothing.
+TEST_F(Boot, LosingTheFocusPausesOnlyAGameInPlay) {
+    WindowEvents focusLost;
+    focusLost.focusLost = true;
+    headlessQueueButtons(ButtonFrame(), focusLost);
+    runFrame();
+    EXPECT_EQ(screenState, SCREEN_SPLASH);
+
+    startPlaying();
+    headlessQueueButtons(ButtonFrame());
+    runFrame();
+    ASSERT_EQ(playStartReleased, 1);
+    int32_t heroY = play.heroY;
+    headlessQueueButtons(ButtonFrame(), focusLost);
+    runFrame();
+    EXPECT_EQ(screenState, SCREEN_PAUSE);
+    EXPECT_EQ(playStartReleased, 0) << "Start must be seen up in play again before it pauses";
+    for (int i = 0; i < 10; i++) runFrame();
+    EXPECT_EQ(play.heroY, heroY) << "nothing moves in the pause";
+
+    headlessQueueButtons(buttonsHeld({BUTTON_START}));
+    runFrame();
+    EXPECT_EQ(screenState, SCREEN_PLAY) << "Start was up all through the pause";
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
         EXPECT_EQ(std::string(highScores[0].name), c.rowName);
         EXPECT_EQ(decodeScoreRows(scratch.read("records.dat"))[0].name, c.rowName);
     }
-    resetStoreState();
+    expInit(nullptr, nullptr);
     expSetStoreRoot("/mnt/sd/exp/");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 #include "tests/support/test_support.h"
 
 class GameWithStore : public ::testing::Test {
@@ -29,14 +30,13 @@ protected:
         linkGameData(gameDir.path());
         inGameDir = std::make_unique<InDirectory>(gameDir.path());
         textTable = TextTable();  // lists lang/ of this directory
-        overlayReset();
-        platformUseTestClock(START_TICKS);
+        notificationQueue.clear();
+        headlessSetTicks(START_TICKS);
         expSetStoreRoot(card.path() + "/exp/");
     }
     void TearDown() override {
         overlayFree();
-        overlayReset();
-        platformUseRealClock();
+        notificationQueue.clear();
     }
 
     void writeProfile(const std::string& language) {

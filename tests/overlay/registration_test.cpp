@@ -1,5 +1,6 @@
 // Start-up registration: the game's files in the store on a first start, the
 // login banner, and the choice of the game's own language.
+#include "tests/headless/headless.h"
 #include "tests/overlay/game_with_store.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(RegistrationTest, WithoutAProfileTheGameRunsWithoutTheStore) {
     // The overlay was set up all the same.
     overlayNotify(0, 0, "Login... Ann", "");
     overlayDraw();
-    platformSetTicks(1000 + 400);
+    headlessSetTicks(1000 + 400);
     overlayDraw();
     EXPECT_FALSE(pixelAt(screen, 100, 220) == (Rgb{0, 0, 0}));
 }

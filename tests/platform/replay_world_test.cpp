@@ -19,6 +19,7 @@
 #include "app/replay_world.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 #include "tests/reliability/card_game.h"
 
 namespace {
@@ -140,7 +141,7 @@ protected:
     Outcome drive(bool recording) {
         int frames = 0;
         auto step = [&](const ButtonFrame& buttons) {
-            if (recording) platformQueueButtons(buttons);
+            if (recording) headlessQueueButtons(buttons);
             runFrame();
             if (++frames == 250) expUnlock(3);
         };
@@ -176,7 +177,7 @@ TEST_F(PortableReplay, EndsAsRecordedForAnotherPlayerLanguageAndCard) {
     stop();
     ScratchDir out;
     std::string replay = out.file("session.replay");
-    platformFixSeconds(1700000000);
+    headlessFixSeconds(1700000000);
     ASSERT_TRUE(platformStartRecording(replay));
     ASSERT_TRUE(start());
     Outcome recorded = drive(true);

@@ -9,7 +9,7 @@
 #include "game/play_state.h"
 #include "game/highscores.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/reliability/card_game.h"
 #include "tests/store/counters_check.h"
 

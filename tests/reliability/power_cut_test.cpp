@@ -21,7 +21,7 @@
 #include "game/highscores.h"
 #include "game/records_file.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"

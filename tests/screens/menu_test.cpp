@@ -6,6 +6,7 @@
 #include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 #include "tests/screens/front_end_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 
 namespace fs = std::filesystem;
 

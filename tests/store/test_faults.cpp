@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
 
 class FaultTest : public StoreTest {

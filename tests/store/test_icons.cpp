@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
 
 class IconsTest : public StoreTest {

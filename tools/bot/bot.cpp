@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/replay.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ const Move moves[] = {
 std::vector<ButtonFrame> chosenFrames;
 
 void playFrameWith(const ButtonFrame& frame) {
-    platformQueueButtons(frame);
+    headlessQueueButtons(frame);
     runFrame();
 }
 
@@ -129,9 +130,8 @@ void startFresh(const std::string& dir, uint32_t seed) {
     // No sound: the mixer's thread would not survive the search's forks.
     setenv("SDL_AUDIODRIVER", "none", 1);
     setenv("USER", "bot", 1);
-    platformFixSeconds(seed);
-    platformUseTestClock(1000);
-    platformUseScriptedButtons(true);
+    headlessFixSeconds(seed);
+    headlessSetTicks(1000);
 }
 
 bool search(uint32_t seed, int targetLevel, const std::string& dir) {
