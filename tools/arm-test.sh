@@ -14,12 +14,11 @@
 # emulated tests several times slower, and armhf runs them already), in
 # build-armel/.
 #
-# --short (as tools/test.sh runs it): on armhf every test but the soak and
-# the failing-card, hostile-file and power-cut tests: they take minutes under
-# emulation, run natively in the same test run, and the failing-card test,
-# which starts the whole game many times, trips a CHECK inside
-# AddressSanitizer's runtime under qemu-user (it passes on ARM without the
-# sanitizers). On armel only the unit tests and the recorded replay.
+# --short (as tools/test.sh runs it) leaves out the soak and the failing-card,
+# hostile-file and power-cut tests: they take minutes under emulation, run
+# natively in the same test run, and the failing-card test, which starts the
+# whole game many times, trips a CHECK inside AddressSanitizer's runtime
+# under qemu-user (it passes on ARM without the sanitizers).
 set -e
 cd "$(dirname "$0")/.."
 arch=armhf
@@ -41,11 +40,7 @@ armel) triplet=arm-linux-gnueabi sanitize=OFF ;;
 esac
 build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
 if [ "$short" = yes ]; then
-    if [ "$arch" = armhf ]; then
-        set -- -E '^(soak_short|FailingCard\.|HostileFiles\.|PowerCut\.)' "$@"
-    else
-        set -- -L '^(unit|replay)$' "$@"
-    fi
+    set -- -E '^(soak_short|FailingCard\.|HostileFiles\.|PowerCut\.)' "$@"
 fi
 
 tools/install-deps.sh "g++-$triplet" qemu-user
