@@ -43,10 +43,23 @@ set(CMAKE_CXX_COMPILER ${brakkal2_arm_triplet}-g++)
 # code a function's address has its low bit set, which UndefinedBehavior-
 # Sanitizer takes for a misaligned reference when a std::function calls a
 # plain function.)
-set(CMAKE_C_FLAGS_INIT "-marm")
+# armel code is generated for the handheld's own processor, as the GP2X
+# toolchain does (cmake/toolchain-gp2x.cmake), so the tests run the very
+# instructions the handheld would; BRAKKAL2_ARM_CPU_FLAGS changes that.
+if(NOT DEFINED BRAKKAL2_ARM_CPU_FLAGS)
+  if(DEFINED ENV{BRAKKAL2_ARM_CPU_FLAGS})
+    set(BRAKKAL2_ARM_CPU_FLAGS "$ENV{BRAKKAL2_ARM_CPU_FLAGS}")
+  elseif(BRAKKAL2_ARM_ARCH STREQUAL "armel")
+    set(BRAKKAL2_ARM_CPU_FLAGS "-mcpu=arm920t")
+  else()
+    set(BRAKKAL2_ARM_CPU_FLAGS "")
+  endif()
+endif()
+set(ENV{BRAKKAL2_ARM_CPU_FLAGS} "${BRAKKAL2_ARM_CPU_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "-marm ${BRAKKAL2_ARM_CPU_FLAGS}")
 # -Wno-psabi: GCC notes that std::vector<long long> passes differently
 # from GCC 7.1 on; nothing here mixes code from older compilers.
-set(CMAKE_CXX_FLAGS_INIT "-marm -Wno-psabi")
+set(CMAKE_CXX_FLAGS_INIT "-marm -Wno-psabi ${BRAKKAL2_ARM_CPU_FLAGS}")
 
 if(NOT BRAKKAL2_ARM_SYSROOT)
   if(DEFINED ENV{BRAKKAL2_ARM_SYSROOT})
@@ -66,7 +79,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAKKAL2_ARM_ARCH BRAKKAL2_ARM_SYSROOT)
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRAKKAL2_ARM_ARCH BRAKKAL2_ARM_SYSROOT BRAKKAL2_ARM_CPU_FLAGS)
 
 # pkg-config reads only the sysroot's .pc files and puts the sysroot in front
 # of the paths they give.

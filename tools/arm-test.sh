@@ -31,8 +31,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 case "$arch" in
-armhf) triplet=arm-linux-gnueabihf sanitize=ON ;;
-armel) triplet=arm-linux-gnueabi sanitize=OFF ;;
+armhf) triplet=arm-linux-gnueabihf sanitize=ON build_type=RelWithDebInfo ;;
+armel) triplet=arm-linux-gnueabi sanitize=OFF build_type=Release ;;
 *)
     echo "tools/arm-test.sh: unknown architecture $arch (armhf or armel)" >&2
     exit 2
@@ -51,7 +51,7 @@ sysroot="$(cd "$build/sysroot" && pwd)"
 jobs="$(nproc)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm.cmake \
     -DBRAKKAL2_ARM_ARCH="$arch" -DBRAKKAL2_ARM_SYSROOT="$sysroot" \
-    -DBRAKKAL2_SANITIZE="$sanitize" >/dev/null
+    -DBRAKKAL2_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
 cmake --build "$build" -j"$jobs"
 header="$("$triplet-readelf" -h "$build/brakkal2")"
 for field in "Class: *ELF32" "Data: *2's complement, little endian" "Machine: *ARM"; do
