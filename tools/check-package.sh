@@ -68,6 +68,12 @@ appstreamcli validate --no-net --strict "$root/share/metainfo/$metainfo" >"$tmp/
     cat "$tmp/appstream" >&2
     fail "$metainfo does not validate"
 }
+# The staged tree as a software centre reads it: the metainfo with the desktop
+# entry it launches.
+appstreamcli validate-tree --no-net --strict "$tmp/stage" >"$tmp/appstream" || {
+    cat "$tmp/appstream" >&2
+    fail "the installed tree does not validate"
+}
 desktop-file-validate "$root/share/applications/brakkal2.desktop" ||
     fail "brakkal2.desktop does not validate"
 version="$("$build/brakkal2" --version | awk '{ print $NF }')"
