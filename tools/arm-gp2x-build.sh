@@ -15,6 +15,8 @@ cd "$(dirname "$0")/.."
 build="${BRAKKAL2_GP2X_BUILD:-build-gp2x-armel}"
 sysroot_dir="${BRAKKAL2_ARMEL_SYSROOT:-build-armel/sysroot}"
 triplet=arm-linux-gnueabi
+# The toolchain file's own defaults, whatever the shell has set.
+unset GP2X_CPU_FLAGS GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_LIBRARY_ARCHITECTURE
 
 tools/install-deps.sh "g++-$triplet"
 tools/arm-sysroot.sh --arch armel "$sysroot_dir"
