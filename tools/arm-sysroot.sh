@@ -24,8 +24,9 @@ esac
 sysroot="${1:?usage: tools/arm-sysroot.sh [--arch armhf|armel] DIR}"
 
 # What the game and its tests are compiled and linked against, beside the
-# cross compiler's own C and C++ libraries.
-dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libgtest-dev"
+# cross compiler's own C and C++ libraries (libpng's pkg-config file asks for
+# zlib's).
+dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev zlib1g-dev libgtest-dev"
 # What they load when they run, with every library those load in turn (worked
 # out below).
 runtime_packages="libstdc++6 libasan8 libubsan1 libsdl1.2debian libsdl-mixer1.2 libsdl-ttf2.0-0 libpng16-16"
