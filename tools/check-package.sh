@@ -90,7 +90,7 @@ grep -qx "Icon=brakkal2" "$root/share/applications/brakkal2.desktop" ||
 check_page() {
     page="$root/share/man/$1"
     [ -f "$page" ] || return 0  # reported with the installed files
-    MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$tmp/warnings" ||
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$tmp/warnings" ||
         fail "man cannot render $1"
     if [ -s "$tmp/warnings" ]; then
         fail "man warns about $1:"
