@@ -96,7 +96,7 @@ check_page() {
         fail "man warns about $1:"
         cat "$tmp/warnings" >&2
     fi
-    lexgrog "$page" >/dev/null || fail "$1 has no NAME line that whatis can read"
+    LC_ALL=C.UTF-8 lexgrog "$page" >/dev/null || fail "$1 has no NAME line that whatis can read"
     for option in $("$2" --help | grep -o -- '\(^\|[ ,[]\)--*[a-z][a-z0-9-]*' | sed 's/^[ ,[]//' | sort -u); do
         escaped="$(echo "$option" | sed 's/-/\\-/g')"
         grep -qF -- "$escaped" "$page" || fail "$1 does not describe $option, which $2 --help prints"
