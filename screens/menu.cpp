@@ -5,6 +5,7 @@
 #include "game/rocks.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
+#include "screens/achievements.h"
 #include "screens/face_button.h"
 #include "screens/highscores.h"
 #include "screens/screens.h"
@@ -65,6 +66,9 @@ static void handleMenuPresses() {
             quitRequested = 1;
         else if (isFaceButton(button))
             startNewGame();
+        // R is no item of the menu; a game started by an earlier press stays.
+        else if (button == BUTTON_R && screenState == SCREEN_MENU)
+            openAchievements();
     }
 }
 
@@ -116,6 +120,13 @@ static void drawMenuItems() {
         drawText(screen, textTable.line(4), 59, 149, 255, 0, 0);
 }
 
+// The achievements screen is one button away; the menu's own items stay two.
+static void drawAchievementsHint() {
+    const char* hint = textTable.line(ACHIEVEMENTS_MENU_HINT_LINE);
+    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X + 1, ACHIEVEMENTS_MENU_HINT_Y + 1, 0, 0, 0);
+    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
+}
+
 void menuFrame() {
     if (!menuShownBefore) {
         setUpMenuRocks();
@@ -130,4 +141,5 @@ void menuFrame() {
     dropMenuRocks();
     drawScoreTable();
     drawMenuItems();
+    drawAchievementsHint();
 }
