@@ -84,6 +84,12 @@ void releaseList() {
     freeSurface(panel);
 }
 
+// What the screen holds when the program ends on it (the window closed)
+// goes with the program.
+struct ReleaseAtExit {
+    ~ReleaseAtExit() { releaseList(); }
+} releaseAtExit;
+
 // The translucent black behind the list, so that its texts read on any of
 // the level backgrounds.
 SDL_Surface* makePanel() {

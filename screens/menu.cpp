@@ -58,6 +58,7 @@ static void startNewGame() {
 // Every press of the frame counts, also those after a game was started.
 static void handleMenuPresses() {
     const ButtonFrame& buttons = platformButtons();
+    bool achievementsAsked = false;
     for (int i = 0; i < buttons.pressCount; i++) {
         int button = buttons.presses[i];
         if (button == BUTTON_UP || button == BUTTON_DOWN)
@@ -66,10 +67,12 @@ static void handleMenuPresses() {
             quitRequested = 1;
         else if (isFaceButton(button))
             startNewGame();
-        // R is no item of the menu; a game started by an earlier press stays.
-        else if (button == BUTTON_R && screenState == SCREEN_MENU)
-            openAchievements();
+        else if (button == BUTTON_R)
+            achievementsAsked = true;
     }
+    // R is no item of the menu: a game started or an exit chosen in the same
+    // frame goes first.
+    if (achievementsAsked && screenState == SCREEN_MENU && !quitRequested) openAchievements();
 }
 
 // A rock that has left the bottom of the screen comes back above the top in
