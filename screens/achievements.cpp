@@ -65,7 +65,9 @@ struct ListedAchievement {
 
 std::vector<ListedAchievement> listed;
 SDL_Surface* secretIcon = nullptr;
-SDL_Surface* panel = nullptr;
+// The level's background with the list's panel darkened into it, made once
+// when the screen opens: one plain copy a frame instead of a blend.
+SDL_Surface* backdrop = nullptr;
 bool storeShown = false;
 int64_t pointsEarned = 0;
 int64_t pointsTotal = 0;
@@ -81,7 +83,7 @@ void releaseList() {
     for (ListedAchievement& a : listed) freeSurface(a.icon);
     listed.clear();
     freeSurface(secretIcon);
-    freeSurface(panel);
+    freeSurface(backdrop);
 }
 
 // What the screen holds when the program ends on it (the window closed)
@@ -90,15 +92,26 @@ struct ReleaseAtExit {
     ~ReleaseAtExit() { releaseList(); }
 } releaseAtExit;
 
-// The translucent black behind the list, so that its texts read on any of
-// the level backgrounds.
-SDL_Surface* makePanel() {
+SDL_Surface* surfaceLikeScreen(int width, int height) {
     SDL_PixelFormat* format = screen->format;
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, PANEL_WIDTH, PANEL_HEIGHT, format->BitsPerPixel,
-                                                format->Rmask, format->Gmask, format->Bmask, format->Amask);
-    if (!surface) return nullptr;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_SetAlpha(surface, SDL_SRCALPHA, PANEL_ALPHA);
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
+                                format->Bmask, format->Amask);
+}
+
+// The level's background under a translucent black panel, so that the
+// list's texts read on any of the backgrounds.
+SDL_Surface* makeBackdrop() {
+    SDL_Surface* surface = surfaceLikeScreen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_Surface* panel = surfaceLikeScreen(PANEL_WIDTH, PANEL_HEIGHT);
+    if (surface && panel) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (backgroundSurface) SDL_BlitSurface(backgroundSurface, nullptr, surface, nullptr);
+        SDL_FillRect(panel, nullptr, SDL_MapRGB(panel->format, 0, 0, 0));
+        SDL_SetAlpha(panel, SDL_SRCALPHA, PANEL_ALPHA);
+        SDL_Rect at = {Sint16(PANEL_X), Sint16(PANEL_Y), 0, 0};
+        SDL_BlitSurface(panel, nullptr, surface, &at);
+    }
+    freeSurface(panel);
     return surface;
 }
 
@@ -169,10 +182,8 @@ void fillBox(int x, int y, int width, int height, const Colour& c) {
     SDL_FillRect(screen, &box, SDL_MapRGB(screen->format, Uint8(c.red), Uint8(c.green), Uint8(c.blue)));
 }
 
-void drawPanel() {
-    if (!panel) return;
-    SDL_Rect at = {Sint16(PANEL_X), Sint16(PANEL_Y), 0, 0};
-    SDL_BlitSurface(panel, nullptr, screen, &at);
+void drawBackdrop() {
+    if (backdrop) SDL_BlitSurface(backdrop, nullptr, screen, nullptr);
 }
 
 void drawPointsLine() {
@@ -229,8 +240,7 @@ void drawNoStore() {
 }
 
 void drawAchievementsScreen() {
-    drawSprite(backgroundSurface, 0, 0);
-    drawPanel();
+    drawBackdrop();
     drawShadowedLine(textTable.line(HEADING_LINE), ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, HEADING);
     if (storeShown) {
         drawPointsLine();
@@ -251,7 +261,7 @@ void openAchievements() {
     pointsTotal = totalPoints(entries);
     for (const AchievementEntry& entry : entries) listed.push_back(listAchievement(entry));
     secretIcon = makeSecretIcon();
-    panel = makePanel();
+    backdrop = makeBackdrop();
     achievementsTopRow = 0;
     scrollHeldFrames = 0;
     leaving = false;
