@@ -27,7 +27,9 @@
 #include "shell/shell.h"
 #include "shell/text.h"
 #include "store/exp.h"
+#include "store/formats.h"
 #include "tests/screens/front_end_fixture.h"
+#include "tests/store/child_process.h"
 
 namespace {
 
@@ -212,6 +214,8 @@ bool allGrey(const std::vector<Rgb>& pixels) {
         if (abs(c.r - c.g) > 8 || abs(c.g - c.b) > 8 || abs(c.r - c.b) > 8) return false;
     return true;
 }
+
+bool isLit(const Rgb& c) { return c != Rgb{0, 0, 0}; }
 
 bool allBlack(const std::vector<Rgb>& pixels) {
     for (const Rgb& c : pixels)
@@ -483,22 +487,36 @@ TEST_F(AchievementsScreen, AnIconTheGameCannotShowLeavesItsPlaceEmpty) {
          }},
         {"larger than any icon",
          [](const ScratchDir& s, const std::string& p) { s.write(p, s.read(p) + std::string(100000, '\0')); }},
+        // The card's links are not followed, and nothing waits on a FIFO.
+        {"a link to a good icon",
+         [](const ScratchDir& s, const std::string& p) {
+             remove(s.file(p).c_str());
+             std::filesystem::create_symlink(s.file("data/exp05.bmp"), s.file(p));
+         }},
+        {"a FIFO",
+         [](const ScratchDir& s, const std::string& p) {
+             remove(s.file(p).c_str());
+             ASSERT_EQ(mkfifo(s.file(p).c_str(), 0644), 0);
+         }},
     };
     for (const IconCase& c : cases) {
         SCOPED_TRACE(c.name);
         registerWithUnlocks("english", {1, 2});
         c.damage(scratch, "card/exp/ann/quenlorix_brakkal2/002");
-        openFromMenu();
-        EXPECT_TRUE(allBlack(iconBox(rowTop(1))));
-        EXPECT_EQ(iconBox(rowTop(0)), gameIcon(1));
-        expectTextAt("Heap Veteran", ACHIEVEMENT_TEXT_X, rowTop(1) + 1, YELLOW);
+        EXPECT_EQ(runInChild([&] {
+                      openFromMenu();
+                      EXPECT_TRUE(allBlack(iconBox(rowTop(1))));
+                      EXPECT_EQ(iconBox(rowTop(0)), gameIcon(1));
+                      expectTextAt("Heap Veteran", ACHIEVEMENT_TEXT_X, rowTop(1) + 1, YELLOW);
+                  }),
+                  CHILD_PASSED);
         startOver();
     }
 }
 
 // A card that another program filled: a record twice (the first counts, as
-// in every lookup of the store), ids the store cannot hold, and a text of
-// the longest kind.
+// in every lookup of the store), ids the store cannot hold, and texts of the
+// longest kind.
 TEST_F(AchievementsScreen, ADamagedCardIsShownAsTheStoreReadsIt) {
     writeProfile("english");
     std::string records;
@@ -512,6 +530,9 @@ TEST_F(AchievementsScreen, ADamagedCardIsShownAsTheStoreReadsIt) {
     record(51, 500, 0, 1);
     record(-4, 500, 0, 1);
     scratch.write("card/exp/ann/quenlorix_brakkal2/exp.dat", records);
+    // Texts are never replaced: these stay before the game's own.
+    scratch.write("card/exp/ann/quenlorix_brakkal2/exp.desc.english",
+                  textBytes({makeTextRecord(5, std::string(20, 'X').c_str(), std::string(100, 'W').c_str())}));
     registerAchievements();
     ASSERT_EQ(expIsOpen(), 1);
 
@@ -523,6 +544,15 @@ TEST_F(AchievementsScreen, ADamagedCardIsShownAsTheStoreReadsIt) {
     expectTextAt("On the Way Up", ACHIEVEMENT_TEXT_X, rowTop(1) + 1, Rgb{200, 200, 200});
     expectTextAt("60 of 500 points", ACHIEVEMENTS_POINTS_RIGHT - textWidth("60 of 500 points"),
                  ACHIEVEMENTS_HEADING_Y, YELLOW, true);
+    // 5's description, a hundred bytes without a blank, in its two lines
+    // and no further right than descriptions go.
+    int row5 = rowTop(4);
+    expectTextAt(std::string(20, 'X'), ACHIEVEMENT_TEXT_X, row5 + 1, Rgb{200, 200, 200});
+    EXPECT_GT(countPixels(ACHIEVEMENT_TEXT_X, row5 + 11, ACHIEVEMENT_DESCRIPTION_WIDTH, 20, isLit), 0);
+    EXPECT_EQ(countPixels(ACHIEVEMENT_TEXT_X + ACHIEVEMENT_DESCRIPTION_WIDTH, row5 + 11,
+                          SCROLL_BAR_X - ACHIEVEMENT_TEXT_X - ACHIEVEMENT_DESCRIPTION_WIDTH, 20, isLit),
+              0);
+    EXPECT_EQ(countPixels(0, row5 + 31, SCROLL_BAR_X, 1, isLit), 0) << "a third line";
 }
 
 TEST_F(AchievementsScreen, TheMenuNamesTheButtonThatOpensTheScreen) {

@@ -1,11 +1,15 @@
 // What a screen reads to list the game's achievements: the records in the
 // store's order, their flags, the texts in the player's language and the
 // icons' bytes, all without a change to the card.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "store/exp.h"
 #include "store/file_ops.h"
+#include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -17,6 +21,8 @@ protected:
     void registerGame(const std::string& config) {
         makeProfile(config);
         ASSERT_NE(0, startGame());
+        // As the game does: each file reaches the card once.
+        expBeginChanges();
         defineAll();
         for (const char* language : {"english", "german"}) {
             for (int id = 1; id <= 18; id++) {
@@ -24,6 +30,7 @@ protected:
                 ASSERT_EQ(1, expSetAchievementText(id, title.c_str(), "text", language));
             }
         }
+        expCommitChanges();
     }
 };
 
@@ -105,6 +112,8 @@ TEST_F(BrowseTest, IconsAreReadAsTheStoreKeepsThemAndOnlyThose) {
     ASSERT_EQ(1, expSetAchievementIcon(7, card.file("icon.bmp").c_str()));
     card.write(inGame("012"), std::string(5000, 'x'));
     card.makeDir(inGame("013"));
+    ASSERT_EQ(0, mkfifo(card.file(inGame("014")).c_str(), 0644));
+    ASSERT_EQ(0, symlink(card.file(inGame("007")).c_str(), card.file(inGame("015")).c_str()));
     auto before = snapshot();
 
     std::string bytes;
@@ -119,14 +128,18 @@ TEST_F(BrowseTest, IconsAreReadAsTheStoreKeepsThemAndOnlyThose) {
         {8, "no icon on the card"},
         {12, "larger than the limit"},
         {13, "a directory where the icon should be"},
+        {14, "a FIFO: nothing waits on it"},
+        {15, "a link, even to a good icon: the card's links are not followed"},
         {0, "no such id"},
         {51, "no such id"},
     };
-    for (const Refused& r : refused) {
-        bytes = "left over";
-        EXPECT_EQ(0, expReadAchievementIcon(r.id, bytes, 4096)) << r.why;
-        EXPECT_EQ("", bytes) << r.why;
-    }
+    EXPECT_EQ(CHILD_PASSED, runInChild([&] {
+                  for (const Refused& r : refused) {
+                      bytes = "left over";
+                      EXPECT_EQ(0, expReadAchievementIcon(r.id, bytes, 4096)) << r.why;
+                      EXPECT_EQ("", bytes) << r.why;
+                  }
+              }));
     EXPECT_EQ(before, snapshot());
 }
 
