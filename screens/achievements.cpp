@@ -60,6 +60,7 @@ struct ListedAchievement {
     AchievementEntry entry;
     std::string title;
     std::vector<std::string> descriptionLines;
+    std::string points;
     SDL_Surface* icon = nullptr;  // its own icon; null for a secret or a missing one
 };
 
@@ -69,8 +70,10 @@ SDL_Surface* secretIcon = nullptr;
 // when the screen opens: one plain copy a frame instead of a blend.
 SDL_Surface* backdrop = nullptr;
 bool storeShown = false;
-int64_t pointsEarned = 0;
-int64_t pointsTotal = 0;
+// Laid out once when the screen opens: measuring texts costs more than
+// drawing them.
+std::string pointsLine;
+std::vector<std::string> noStoreLines;
 int scrollHeldFrames = 0;
 bool leaving = false;
 
@@ -118,6 +121,7 @@ SDL_Surface* makeBackdrop() {
 ListedAchievement listAchievement(const AchievementEntry& entry) {
     ListedAchievement a;
     a.entry = entry;
+    a.points = std::to_string(entry.points);
     if (entry.secret) {
         a.title = textTable.line(SECRET_TITLE_LINE);
         a.descriptionLines = wrapText(textTable.line(SECRET_DESCRIPTION_LINE), ACHIEVEMENT_DESCRIPTION_WIDTH,
@@ -187,8 +191,8 @@ void drawBackdrop() {
 }
 
 void drawPointsLine() {
-    std::string line = fillNumbers(textTable.line(POINTS_LINE), {pointsEarned, pointsTotal});
-    drawShadowedLine(line, ACHIEVEMENTS_POINTS_RIGHT - textWidth(line.c_str()), ACHIEVEMENTS_HEADING_Y, EARNED);
+    int x = ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str());
+    drawShadowedLine(pointsLine, x, ACHIEVEMENTS_HEADING_Y, EARNED);
 }
 
 void drawRow(const ListedAchievement& a, int y) {
@@ -205,8 +209,8 @@ void drawRow(const ListedAchievement& a, int y) {
     drawLine(a.title, ACHIEVEMENT_TEXT_X, y + 1, title);
     for (size_t i = 0; i < a.descriptionLines.size(); i++)
         drawLine(a.descriptionLines[i], ACHIEVEMENT_TEXT_X, y + 11 + LINE_SPACING * int(i), text);
-    std::string points = std::to_string(e.points);
-    drawLine(points, ACHIEVEMENT_POINTS_RIGHT - textWidth(points.c_str()), y + 1, e.unlocked ? EARNED : LOCKED_TEXT);
+    int pointsX = ACHIEVEMENT_POINTS_RIGHT - textWidth(a.points.c_str());
+    drawLine(a.points, pointsX, y + 1, e.unlocked ? EARNED : LOCKED_TEXT);
     if (e.unlocked) drawCheckMark(screen, ACHIEVEMENT_POINTS_RIGHT + 4, y + 3, EARNED.red, EARNED.green, EARNED.blue);
 }
 
@@ -232,10 +236,9 @@ void drawList() {
 
 // Without a card or a profile there is nothing to list; the screen says so.
 void drawNoStore() {
-    std::vector<std::string> lines = wrapText(textTable.line(NO_STORE_LINE), NO_STORE_WIDTH, NO_STORE_LINES);
-    for (size_t i = 0; i < lines.size(); i++) {
-        int x = (SCREEN_WIDTH - textWidth(lines[i].c_str())) / 2;
-        drawLine(lines[i], x, NO_STORE_Y + LINE_SPACING * int(i), WHITE);
+    for (size_t i = 0; i < noStoreLines.size(); i++) {
+        int x = (SCREEN_WIDTH - textWidth(noStoreLines[i].c_str())) / 2;
+        drawLine(noStoreLines[i], x, NO_STORE_Y + LINE_SPACING * int(i), WHITE);
     }
 }
 
@@ -257,8 +260,8 @@ void openAchievements() {
     releaseList();
     storeShown = expIsOpen() != 0;
     std::vector<AchievementEntry> entries = readAchievementEntries();
-    pointsEarned = earnedPoints(entries);
-    pointsTotal = totalPoints(entries);
+    pointsLine = fillNumbers(textTable.line(POINTS_LINE), {earnedPoints(entries), totalPoints(entries)});
+    noStoreLines = wrapText(textTable.line(NO_STORE_LINE), NO_STORE_WIDTH, NO_STORE_LINES);
     for (const AchievementEntry& entry : entries) listed.push_back(listAchievement(entry));
     secretIcon = makeSecretIcon();
     backdrop = makeBackdrop();
