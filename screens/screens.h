@@ -1,4 +1,4 @@
-// The front-end screens: splash, title menu and pause.
+// The front-end screens: splash, title menu, pause and achievements.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,8 @@ extern int32_t startReleased;
 void splashFrame();
 void menuFrame();
 void pauseFrame();
+// The achievements screen (screens/achievements.h), reached from the menu.
+void achievementsFrame();
 
 // Puts the menu and the pause screen back to their state at program start
 // (tests and replays).
