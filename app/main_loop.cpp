@@ -15,7 +15,7 @@
 static uint32_t frameStamp = 0;
 
 typedef void (*FrameHandler)();
-static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
+static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame, achievementsFrame};
 
 uint32_t frameWait(uint32_t elapsed) {
     int32_t wait = int32_t(FRAME_MS - elapsed);
@@ -40,7 +40,7 @@ void runFrame() {
     platformReadButtons();
     WindowEvents events = platformWindowEvents();
     handleGameEvents(events);
-    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
+    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_ACHIEVEMENTS) screenHandlers[screenState]();
     uint32_t wait = frameWait(platformTicks() - frameStamp);
     if (wait) platformDelay(wait);
     frameStamp = platformTicks();

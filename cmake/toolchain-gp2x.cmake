@@ -16,6 +16,9 @@
 #                          default arm-open2x-linux- (found on PATH)
 #   GP2X_SYSROOT           the toolchain's sysroot; required
 #   GP2X_CPU_FLAGS         code generation; default -mcpu=arm920t
+#   GP2X_LIBRARY_ARCHITECTURE  the library directory's name in a Debian-style
+#                          (multiarch) sysroot, e.g. arm-linux-gnueabi;
+#                          default none (tools/arm-gp2x-build.sh sets it)
 # Copy build-gp2x/brakkal2 with data/ and lang/ into the game's directory on
 # the SD card.
 
@@ -23,7 +26,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 
 # Settings reach try_compile projects through the environment.
-foreach(setting GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_CPU_FLAGS)
+foreach(setting GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_CPU_FLAGS GP2X_LIBRARY_ARCHITECTURE)
   if(NOT DEFINED ${setting} AND DEFINED ENV{${setting}})
     set(${setting} "$ENV{${setting}}")
   endif()
@@ -38,7 +41,7 @@ if(NOT GP2X_SYSROOT)
   message(FATAL_ERROR "Set GP2X_SYSROOT to the GP2X toolchain's sysroot")
 endif()
 get_filename_component(GP2X_SYSROOT "${GP2X_SYSROOT}" ABSOLUTE)
-foreach(setting GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_CPU_FLAGS)
+foreach(setting GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_CPU_FLAGS GP2X_LIBRARY_ARCHITECTURE)
   set(ENV{${setting}} "${${setting}}")
 endforeach()
 
@@ -55,7 +58,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # pkg-config reads only the sysroot's .pc files, wherever the SDK keeps them.
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${GP2X_SYSROOT}")
-set(ENV{PKG_CONFIG_LIBDIR}
+set(gp2x_pkgconfig_dirs
     "${GP2X_SYSROOT}/usr/lib/pkgconfig:${GP2X_SYSROOT}/usr/share/pkgconfig:${GP2X_SYSROOT}/lib/pkgconfig")
+if(GP2X_LIBRARY_ARCHITECTURE)
+  set(CMAKE_LIBRARY_ARCHITECTURE ${GP2X_LIBRARY_ARCHITECTURE})
+  set(gp2x_pkgconfig_dirs "${GP2X_SYSROOT}/usr/lib/${GP2X_LIBRARY_ARCHITECTURE}/pkgconfig:${gp2x_pkgconfig_dirs}")
+endif()
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "${GP2X_SYSROOT}")
+set(ENV{PKG_CONFIG_LIBDIR} "${gp2x_pkgconfig_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,8 @@ static void setDefaults(Bindings& b) {
         {SDLK_RIGHT, BUTTON_RIGHT},   {SDLK_KP6, BUTTON_RIGHT},       {SDLK_KP9, BUTTON_UP_RIGHT},
         {SDLK_RETURN, BUTTON_START},  {SDLK_KP_ENTER, BUTTON_START},  {SDLK_p, BUTTON_START},
         {SDLK_ESCAPE, BUTTON_SELECT}, {SDLK_BACKSPACE, BUTTON_SELECT}, {SDLK_q, BUTTON_L},
-        {SDLK_e, BUTTON_R},           {SDLK_SPACE, BUTTON_A},         {SDLK_a, BUTTON_A},
+        {SDLK_e, BUTTON_R},           {SDLK_TAB, BUTTON_R},           {SDLK_SPACE, BUTTON_A},
+        {SDLK_a, BUTTON_A},
         {SDLK_b, BUTTON_B},           {SDLK_x, BUTTON_X},             {SDLK_y, BUTTON_Y},
         {SDLK_PLUS, BUTTON_VOLUME_UP}, {SDLK_EQUALS, BUTTON_VOLUME_UP}, {SDLK_KP_PLUS, BUTTON_VOLUME_UP},
         {SDLK_MINUS, BUTTON_VOLUME_DOWN}, {SDLK_KP_MINUS, BUTTON_VOLUME_DOWN},
@@ -132,8 +134,9 @@ int controlsDirectionOfHat(int hat) {
 // Eight sectors of 45 degrees: a stick within 22.5 degrees of an axis points
 // along it (tan 22.5° is about 53/128).
 int controlsDirectionOfStick(int x, int y) {
-    long ax = labs(long(x)), ay = labs(long(y));
-    if (ax * ax + ay * ay < long(STICK_DEAD_ZONE) * STICK_DEAD_ZONE) return NO_BUTTON;
+    // 64 bits: a full diagonal's squared length overflows a 32-bit long.
+    int64_t ax = std::abs(int64_t(x)), ay = std::abs(int64_t(y));
+    if (ax * ax + ay * ay < int64_t(STICK_DEAD_ZONE) * STICK_DEAD_ZONE) return NO_BUTTON;
     bool left = x < 0, up = y < 0;  // SDL's y grows downward
     if (ay * 128 < ax * 53) return left ? BUTTON_LEFT : BUTTON_RIGHT;
     if (ax * 128 < ay * 53) return up ? BUTTON_UP : BUTTON_DOWN;

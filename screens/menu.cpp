@@ -6,6 +6,7 @@
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
+#include "screens/achievements.h"
 #include "screens/face_button.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
@@ -36,6 +37,7 @@ static void setUpMenuRocks() {
 // Every press of the frame counts, also those after a game was started.
 static void handleMenuPresses() {
     const ButtonFrame& buttons = platformButtons();
+    bool achievementsAsked = false;
     for (int i = 0; i < buttons.pressCount; i++) {
         int button = buttons.presses[i];
         if (button == BUTTON_UP || button == BUTTON_DOWN)
@@ -44,7 +46,12 @@ static void handleMenuPresses() {
             quitRequested = 1;
         else if (isFaceButton(button))
             startNewGame();
+        else if (button == BUTTON_R)
+            achievementsAsked = true;
     }
+    // R is no item of the menu: a game started or an exit chosen in the same
+    // frame goes first.
+    if (achievementsAsked && screenState == SCREEN_MENU && !quitRequested) openAchievements();
 }
 
 // A rock that has left the bottom of the screen comes back above the top in
@@ -95,6 +102,13 @@ static void drawMenuItems() {
         drawText(screen, textTable.line(4), 59, 149, 255, 0, 0);
 }
 
+// The achievements screen is one button away; the menu's own items stay two.
+static void drawAchievementsHint() {
+    const char* hint = textTable.line(ACHIEVEMENTS_MENU_HINT_LINE);
+    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X + 1, ACHIEVEMENTS_MENU_HINT_Y + 1, 0, 0, 0);
+    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
+}
+
 void menuFrame() {
     if (!menuRocksPlaced) {
         setUpMenuRocks();
@@ -109,4 +123,5 @@ void menuFrame() {
     dropMenuRocks();
     drawScoreTable();
     drawMenuItems();
+    drawAchievementsHint();
 }

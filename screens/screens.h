@@ -1,4 +1,4 @@
-// The front-end screens: splash, title menu and pause.
+// The front-end screens: splash, title menu, pause and achievements.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,3 +16,5 @@ extern bool menuRocksPlaced;
 void splashFrame();
 void menuFrame();
 void pauseFrame();
+// The achievements screen (screens/achievements.h), reached from the menu.
+void achievementsFrame();

@@ -12,7 +12,8 @@ enum : ScreenState {
     SCREEN_SPLASH = 0,
     SCREEN_MENU = 1,
     SCREEN_PLAY = 2,
-    SCREEN_PAUSE = 3
+    SCREEN_PAUSE = 3,
+    SCREEN_ACHIEVEMENTS = 4
 };
 
 constexpr int SCREEN_WIDTH = 320;

@@ -4,6 +4,7 @@
 //
 // All public functions of the store are declared here. The store uses no SDL.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Receives the player's login (id 0) and every unlock. The strings belong to
@@ -47,6 +48,24 @@ void expBeginChanges();
 void expCommitChanges();
 
 const char* expSavesDir();
+
+// What a screen that lists the game's achievements reads. None of these
+// writes to the card.
+// 1 while the store is open for a game, 0 before expInit or after a refusal.
+int expIsOpen();
+// The records the store holds, in its order (duplicates and odd ids of a
+// damaged card included), and the id of one; 0 for an index out of range.
+int expAchievementCount();
+int expAchievementIdAt(int index);
+// The flag the game gave with the definition; 0 when there is no such record.
+int expAchievementFlag(int id);
+// Brings the texts of expAchievementTitle and expAchievementDescription into
+// the player's language, or the game's default one when the player's has
+// none, as an unlock does. Reads the card only.
+void expLoadPlayerTexts();
+// The bytes of an achievement's icon as the store keeps it, at most
+// `limit` of them. 0 when there is none, it is larger, or it cannot be read.
+int expReadAchievementIcon(int id, std::string& bytes, size_t limit);
 
 // Creates a profile directory in the store's root with its "exp.cfg" and
 // makes it the active one ("activeexp"). Used where no other program of the

@@ -1,19 +1,32 @@
 #!/bin/sh
-# Builds a Debian armhf sysroot for cross-compiling the game: the C and C++
-# libraries, SDL 1.2, SDL_mixer, SDL_ttf, libpng and GoogleTest with every
-# library they load, unpacked from Debian's armhf packages into one directory.
-# Nothing is installed into the host system. A sysroot built from the same
-# package list is kept and reused.
+# Builds a Debian sysroot for cross-compiling the game to 32-bit ARM: the C
+# and C++ libraries, SDL 1.2, SDL_mixer, SDL_ttf, libpng and GoogleTest with
+# every library they load, unpacked from Debian's packages of one
+# architecture into one directory: armhf (ARMv7, hardware floating point) or
+# armel (ARMv5TE, soft float, the nearest to the handheld's ARM920T). Nothing
+# is installed into the host system. A sysroot built from the same package
+# list is kept and reused.
 #
-#   tools/arm-sysroot.sh DIR
+#   tools/arm-sysroot.sh [--arch armhf|armel] DIR
 set -e
-sysroot="${1:?usage: tools/arm-sysroot.sh DIR}"
 arch=armhf
-triplet=arm-linux-gnueabihf
+if [ "${1:-}" = "--arch" ]; then
+    arch="${2:?usage: tools/arm-sysroot.sh [--arch armhf|armel] DIR}"
+    shift 2
+fi
+case "$arch" in
+armhf | armel) ;;
+*)
+    echo "tools/arm-sysroot.sh: unknown architecture $arch (armhf or armel)" >&2
+    exit 2
+    ;;
+esac
+sysroot="${1:?usage: tools/arm-sysroot.sh [--arch armhf|armel] DIR}"
 
 # What the game and its tests are compiled and linked against, beside the
-# cross compiler's own C and C++ libraries.
-dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libgtest-dev"
+# cross compiler's own C and C++ libraries (libpng's pkg-config file asks for
+# zlib's).
+dev_packages="libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev zlib1g-dev libgtest-dev"
 # What they load when they run, with every library those load in turn (worked
 # out below).
 runtime_packages="libstdc++6 libasan8 libubsan1 libsdl1.2debian libsdl-mixer1.2 libsdl-ttf2.0-0 libpng16-16"
@@ -21,7 +34,7 @@ runtime_packages="libstdc++6 libasan8 libubsan1 libsdl1.2debian libsdl-mixer1.2 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-# The armhf package lists, next to the host's.
+# The package lists of the architecture, next to the host's.
 if ! dpkg --print-foreign-architectures | grep -qx "$arch" ||
    ! apt-cache show "libsdl1.2debian:$arch" >/dev/null 2>&1; then
     $sudo dpkg --add-architecture "$arch"
@@ -29,7 +42,8 @@ if ! dpkg --print-foreign-architectures | grep -qx "$arch" ||
 fi
 
 # The packages apt would install for the runtime libraries on an empty
-# armhf system: the first choice of every alternative, nothing recommended.
+# system of the architecture: the first choice of every alternative, nothing
+# recommended.
 closure() {
     empty="$(mktemp -d)"
     : >"$empty/status"
@@ -44,7 +58,10 @@ closure() {
 mkdir -p "$sysroot"
 sysroot="$(cd "$sysroot" && pwd)"
 wanted="$(closure | sort -u)"
-if [ -f "$sysroot/.packages" ] && [ "$(cat "$sysroot/.packages")" = "$wanted" ]; then
+# The architecture heads the stamp: the same package names of another
+# architecture make another sysroot.
+stamp="$(echo "$arch"; echo "$wanted")"
+if [ -f "$sysroot/.packages" ] && [ "$(cat "$sysroot/.packages")" = "$stamp" ]; then
     exit 0
 fi
 
@@ -73,4 +90,4 @@ find "$sysroot" -type l | while read -r link; do
     esac
 done
 
-echo "$wanted" >"$sysroot/.packages"
+echo "$stamp" >"$sysroot/.packages"

@@ -1,10 +1,18 @@
 #!/bin/sh
-# Cross-compiles the game and its tests for 32-bit little-endian ARM (armhf,
-# like the handheld) with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the tests under qemu-user with SDL's dummy drivers. Installs the
-# cross compiler and qemu when missing; the ARM libraries go into a sysroot
-# under the build directory, never into the system. Extra arguments go to
-# ctest, e.g. tools/arm-test.sh -R TextTable
+# Cross-compiles the game and its tests for 32-bit little-endian ARM and runs
+# the tests under qemu-user with SDL's dummy drivers. Installs the cross
+# compiler and qemu when missing; the ARM libraries go into a sysroot under
+# the build directory, never into the system. Extra arguments go to ctest,
+# e.g. tools/arm-test.sh -R TextTable
+#
+#   tools/arm-test.sh [--arch armhf|armel] [--short] [CTEST ARGUMENTS...]
+#
+# armhf (the default): ARMv7 with hardware floating point, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-armhf/.
+# armel: ARMv5TE, soft float, run on an emulated ARM926, the nearest to the
+# handheld's ARM920T; built without the sanitizers (their runtime makes the
+# emulated tests several times slower, and armhf runs them already), in
+# build-armel/.
 #
 # --short (as tools/test.sh runs it) leaves out the soak and the failing-card,
 # hostile-file and power-cut tests: they take minutes under emulation, run
@@ -13,22 +21,39 @@
 # under qemu-user (it passes on ARM without the sanitizers).
 set -e
 cd "$(dirname "$0")/.."
-build="${BRAKKAL2_ARM_BUILD:-build-arm}"
-if [ "${1:-}" = "--short" ]; then
-    shift
+arch=armhf
+short=no
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --arch) arch="${2:?--arch needs armhf or armel}"; shift 2 ;;
+    --short) short=yes; shift ;;
+    *) break ;;
+    esac
+done
+case "$arch" in
+armhf) triplet=arm-linux-gnueabihf sanitize=ON build_type=RelWithDebInfo ;;
+armel) triplet=arm-linux-gnueabi sanitize=OFF build_type=Release ;;
+*)
+    echo "tools/arm-test.sh: unknown architecture $arch (armhf or armel)" >&2
+    exit 2
+    ;;
+esac
+build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
+if [ "$short" = yes ]; then
     set -- -E '^(soak_short|FailingCard\.|HostileFiles\.|PowerCut\.)' "$@"
 fi
 
-tools/install-deps.sh g++-arm-linux-gnueabihf qemu-user
+tools/install-deps.sh "g++-$triplet" qemu-user
 
-tools/arm-sysroot.sh "$build/sysroot"
+tools/arm-sysroot.sh --arch "$arch" "$build/sysroot"
 sysroot="$(cd "$build/sysroot" && pwd)"
 
 jobs="$(nproc)"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-armhf.cmake \
-    -DBRAKKAL2_ARM_SYSROOT="$sysroot" -DBRAKKAL2_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm.cmake \
+    -DBRAKKAL2_ARM_ARCH="$arch" -DBRAKKAL2_ARM_SYSROOT="$sysroot" \
+    -DBRAKKAL2_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
 cmake --build "$build" -j"$jobs"
-header="$(arm-linux-gnueabihf-readelf -h "$build/brakkal2")"
+header="$("$triplet-readelf" -h "$build/brakkal2")"
 for field in "Class: *ELF32" "Data: *2's complement, little endian" "Machine: *ARM"; do
     echo "$header" | grep -q "$field" || {
         echo "$build/brakkal2 is not a 32-bit little-endian ARM program"

@@ -1,4 +1,4 @@
-// The language files: their bytes, headers and lines 1 to 46 as the game
+// The language files: their bytes, headers and lines 1 to 53 as the game
 // reads them, and that every text fits the screen where it is drawn.
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int LAST_LINE = 46;
+constexpr int LAST_LINE = 53;
+constexpr int LAST_ACHIEVEMENT_LINE = 46;
+constexpr int POINTS_LINE = 48;  // of the achievements screen: earned, then total
 constexpr int TITLE_BYTES = 20;
 constexpr int DESCRIPTION_BYTES = 100;
 constexpr int WRAP_CHARS = 48;
@@ -47,8 +49,15 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-bool isTitleLine(int n) { return n >= 11 && n % 2 == 1; }
-bool isDescriptionLine(int n) { return n >= 12 && n % 2 == 0; }
+bool isTitleLine(int n) { return n >= 11 && n <= LAST_ACHIEVEMENT_LINE && n % 2 == 1; }
+bool isDescriptionLine(int n) { return n >= 12 && n <= LAST_ACHIEVEMENT_LINE && n % 2 == 0; }
+
+// How many "%i" a line holds: the status line's formats one, the points line
+// of the achievements screen two, every other line none.
+size_t conversionsOf(int n) {
+    if (n >= 8 && n <= 10) return 1;
+    return n == POINTS_LINE ? 2 : 0;
+}
 
 // The banner's layout of a description: the text before the last blank at
 // positions 1 to 48, and the rest; both empty when it cannot be split.
@@ -143,23 +152,20 @@ TEST_F(LanguageTexts, EveryLineIsThereWithinItsLimits) {
                 EXPECT_LE(text.size(), size_t(DESCRIPTION_BYTES));
                 EXPECT_FALSE(splitDescription(text).first.empty()) << "no blank at positions 1 to 48";
             }
-            bool isFormat = n >= 8 && n <= 10;
-            size_t percent = text.find('%');
-            if (isFormat) {
-                ASSERT_NE(percent, std::string::npos);
-                EXPECT_EQ(text.substr(percent, 2), "%i");
-                EXPECT_EQ(text.find('%', percent + 1), std::string::npos) << "more than one conversion";
-            } else {
-                EXPECT_EQ(percent, std::string::npos) << "only lines 8 to 10 are formats";
-            }
+            size_t percents = size_t(std::count(text.begin(), text.end(), '%'));
+            size_t conversions = 0;
+            for (size_t at = text.find("%i"); at != std::string::npos; at = text.find("%i", at + 2)) conversions++;
+            EXPECT_EQ(percents, conversionsOf(n)) << "a \"%\" that is no conversion of the line";
+            EXPECT_EQ(conversions, conversionsOf(n));
         }
         EXPECT_STREQ(table->line(LAST_LINE + 1), "");
     }
 }
 
-// The font measures every text where the game draws it: splash, menu and
-// pause lines inside the screen, the status line with the power icon and its
-// seconds after it, and the achievement texts inside the banner.
+// The font measures every text where the game draws it: splash, menu, pause
+// and the achievements screen's fixed lines inside the screen, the status
+// line with the power icon and its seconds after it, and the achievement
+// texts inside the banner. The screen's wrapped texts are measured with it.
 TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
     ASSERT_EQ(TTF_Init(), 0);
     TTF_Font* font = TTF_OpenFont("data/gemfont.ttf", 8);
@@ -173,7 +179,8 @@ TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
         int line;
         int x;
     };
-    const Placed screenTexts[] = {{1, 110}, {2, 130}, {3, 60}, {4, 60}, {5, 145}, {6, 100}, {7, 100}};
+    const Placed screenTexts[] = {{1, 110}, {2, 130}, {3, 60},  {4, 60}, {5, 145},
+                                  {6, 100}, {7, 100}, {47, 8}, {51, 8}, {52, 60}};
     for (int i = 0; i < table->languageCount(); i++) {
         table->load(i);
         std::string language = table->languageName(i);
@@ -189,7 +196,7 @@ TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
         EXPECT_GT(width(status), 0);
         EXPECT_LE(width(status) + 44 + width(" 30"), SCREEN_RIGHT) << language << ": " << status;
 
-        for (int n = 11; n <= LAST_LINE; n++) {
+        for (int n = 11; n <= LAST_ACHIEVEMENT_LINE; n++) {
             std::string text = table->line(n);
             if (isTitleLine(n)) {
                 EXPECT_LE(BANNER_TEXT_X + width(text), BANNER_RIGHT) << language << " title " << text;

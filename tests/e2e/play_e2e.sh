@@ -58,7 +58,9 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 if [ -z "$window" ]; then
-    echo "FAILED: no game window (display $DISPLAY); the game said:"
+    status="still running"
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; status="ended with status $?"; game_pid=""; }
+    echo "FAILED: no game window (display $DISPLAY, Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo up || echo gone), game $status); the game said:"
     cat "$work/game.log"
     failures=1
     exit 1

@@ -27,7 +27,7 @@ TEST(Controls, DefaultKeysAreTheTableOfTheReadme) {
         {SDLK_a, BUTTON_A},             {SDLK_b, BUTTON_B},              {SDLK_x, BUTTON_X},
         {SDLK_y, BUTTON_Y},             {SDLK_PLUS, BUTTON_VOLUME_UP},   {SDLK_MINUS, BUTTON_VOLUME_DOWN},
         {SDLK_F12, NO_BUTTON},          {SDLK_z, NO_BUTTON},             {-1, NO_BUTTON},
-        {SDLK_LAST, NO_BUTTON},
+        {SDLK_LAST, NO_BUTTON},         {SDLK_TAB, BUTTON_R},
     };
     for (const Binding& key : keys) EXPECT_EQ(controlsButtonOfKey(key.input), key.button) << "key " << key.input;
 }

@@ -38,7 +38,8 @@ TEST_F(TitleMenu, UpAndDownToggleBetweenTheTwoItems) {
         {0, {BUTTON_DOWN, BUTTON_UP}, 0},
         {0, {BUTTON_DOWN, BUTTON_DOWN, BUTTON_UP}, 1},
         {7, {BUTTON_UP}, 0},  // an out-of-range selection comes back to the first item
-        {1, {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L, BUTTON_R,
+        // R opens the achievements screen (tests/screens/achievements_test.cpp).
+        {1, {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L,
              BUTTON_VOLUME_UP, BUTTON_VOLUME_DOWN}, 1},
     };
     for (const ToggleCase& c : cases) {

@@ -112,7 +112,8 @@ std::string checkCounters() {
 }
 
 std::string checkScreens() {
-    if (screenState < SCREEN_SPLASH || screenState > SCREEN_PAUSE) return describe("screen state %d", screenState);
+    if (screenState < SCREEN_SPLASH || screenState > SCREEN_ACHIEVEMENTS)
+        return describe("screen state %d", screenState);
     if (menuRocks.size() > MENU_ROCKS) return describe("%d menu rocks", int(menuRocks.size()));
     if (notificationQueue.size() > MAX_QUEUED_BANNERS)
         return describe("%d banners queued", int(notificationQueue.size()));

@@ -97,7 +97,7 @@ const Fault faults[] = {
     {"HeroBelowTheFloor", [] { play.heroY = FLOOR_Y + 2; }, "hero"},
     {"HeroFarAboveTheScreen", [] { play.heroY = HERO_MIN_Y - 2; }, "hero"},
     {"HeroPictureOutOfRange", [] { play.heroFrame = 18; }, "picture"},
-    {"UnknownScreen", [] { screenState = 4; }, "screen"},
+    {"UnknownScreen", [] { screenState = 5; }, "screen"},
     {"BannersPileUp",
      [] { notificationQueue.assign(MAX_QUEUED_BANNERS + 1, Notification()); },
      "banners"},

@@ -133,12 +133,29 @@ void RandomPlayer::paused() {
         hold(BUTTON_START, between(1, 5));
 }
 
+// A look at the achievements (R from the menu): scrolling both ways, now
+// and then held, then back to the menu with R or Select.
+void RandomPlayer::achievements() {
+    if (lastScreen != SCREEN_ACHIEVEMENTS) {
+        releaseAll();
+        lookFramesLeft = between(1, 200);
+    }
+    if (lookFramesLeft > 0) {
+        lookFramesLeft--;
+        if (chance(10)) hold(chance(2) ? BUTTON_UP : BUTTON_DOWN, between(1, 40));
+        if (chance(50)) hold(pick(random, FACE_BUTTONS), 1);
+        return;
+    }
+    hold(chance(2) ? BUTTON_R : BUTTON_SELECT, 1);
+}
+
 ButtonFrame RandomPlayer::nextFrame() {
     switch (screenState) {
     case SCREEN_SPLASH: splash(); break;
     case SCREEN_MENU: menu(); break;
     case SCREEN_PLAY: playing(); break;
     case SCREEN_PAUSE: paused(); break;
+    case SCREEN_ACHIEVEMENTS: achievements(); break;
     }
     lastScreen = screenState;
 

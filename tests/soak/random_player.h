@@ -32,6 +32,7 @@ private:
     void menu();
     void playing();
     void paused();
+    void achievements();
 
     std::mt19937 random;
     int holdFrames[BUTTON_COUNT] = {};
@@ -41,6 +42,7 @@ private:
     int jumpFramesLeft = 0;
     int pauseFramesLeft = 0;
     bool leaveWhenPauseEnds = false;
+    int lookFramesLeft = 0;
     bool dodging = false;
     int32_t lastHeroX = 0;
 };

@@ -95,6 +95,7 @@ struct Tally {
     long games = 0;
     long playFrames = 0;
     long pauseFrames = 0;
+    long achievementFrames = 0;
     int32_t highestLevel = 0;
     size_t mostLanded = 0, mostFalling = 0, mostExplosions = 0, mostBanners = 0;
     int32_t heroTop = 1000, heroBottom = -1000;
@@ -116,6 +117,7 @@ void count(Tally& tally, int32_t screenBefore) {
     if (screenState == SCREEN_PLAY && screenBefore == SCREEN_MENU) tally.games++;
     if (screenState == SCREEN_PLAY) tally.playFrames++;
     if (screenState == SCREEN_PAUSE) tally.pauseFrames++;
+    if (screenState == SCREEN_ACHIEVEMENTS) tally.achievementFrames++;
     if (tally.games == 0) return;
     if (level > tally.highestLevel) tally.highestLevel = level;
     if (landedRocks.size() > tally.mostLanded) tally.mostLanded = landedRocks.size();
@@ -127,8 +129,9 @@ void count(Tally& tally, int32_t screenBefore) {
 }
 
 void report(const Settings& settings, const Tally& tally) {
-    printf("soak: %ld frames, seed %u: %ld games, %ld play and %ld pause frames, highest level %d\n",
-           settings.frames, settings.seed, tally.games, tally.playFrames, tally.pauseFrames, tally.highestLevel);
+    printf("soak: %ld frames, seed %u: %ld games, %ld play, %ld pause and %ld achievements frames, highest level %d\n",
+           settings.frames, settings.seed, tally.games, tally.playFrames, tally.pauseFrames, tally.achievementFrames,
+           tally.highestLevel);
     printf("soak: at most %zu landed rocks, %zu falling, %zu explosions, %zu banners queued; hero y %d to %d\n",
            tally.mostLanded, tally.mostFalling, tally.mostExplosions, tally.mostBanners, tally.heroTop,
            tally.heroBottom);

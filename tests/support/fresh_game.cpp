@@ -7,6 +7,7 @@
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
+#include "screens/achievements.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -31,6 +32,7 @@ void freshMenu() {
     menuLoneRockY = 0;
     menuRocks.clear();
     menuRocksPlaced = false;
+    achievementsTopRow = 0;
 }
 
 }  // namespace

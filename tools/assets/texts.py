@@ -8,7 +8,10 @@ Lines: 1-2 splash, 3-4 menu items, 5-7 pause, 8-10 status line formats (one
 %i each), then a title (at most 20 bytes) and a description (at most 100
 bytes) for each of the 18 achievements. A description longer than 48
 characters is shown on two lines, split at its last blank within the first
-48 characters.
+48 characters. Lines 47-53 belong to the achievements screen: its heading,
+the points line (two %i: earned, then total), the title and description of
+a secret still locked, its prompt, the menu's hint that opens it, and what
+it says when there is no store to show.
 
 A prompt that names a button names the console's and the keyboard's
 ("START/Return: continue"), the key as that language's keyboards call it.
@@ -81,6 +84,14 @@ ENGLISH = [
     # 18: out of a well
     "Great Escape",
     "Climb out of a deep well with no power active.",
+    # 47-53: the achievements screen and the menu's hint
+    "ACHIEVEMENTS",
+    "%i of %i points",
+    "???",
+    "A secret of play. Keep playing to find it.",
+    "UP/DOWN: scroll   R/Tab, SELECT/Esc: back",
+    "R/Tab: achievements",
+    "No achievements to show: there is no SD card or no player profile.",
 ]
 
 GERMAN = [
@@ -130,6 +141,13 @@ GERMAN = [
     "Werde im Flug von einem Felsen getroffen.",
     "Ausbrecher",
     "Klettere ohne Kraft aus einem tiefen Loch.",
+    "ERFOLGE",
+    "%i von %i Punkten",
+    "???",
+    "Ein Geheimnis des Spiels. Spiel weiter, um es zu lüften.",
+    "OBEN/UNTEN: blättern   R/Tab, SELECT/Esc: zurück",
+    "R/Tab: Erfolge",
+    "Keine Erfolge zu zeigen: Es gibt keine SD-Karte oder kein Spielerprofil.",
 ]
 
 FRENCH = [
@@ -179,6 +197,13 @@ FRENCH = [
     "Reçois un rocher sur la tête en plein vol.",
     "La grande évasion",
     "Ressors d'un puits profond sans aucun pouvoir.",
+    "SUCCÈS",
+    "%i points sur %i",
+    "???",
+    "Un secret du jeu. Continue à jouer pour le découvrir.",
+    "HAUT/BAS : défiler   R/Tab, SELECT/Échap : retour",
+    "R/Tab : succès",
+    "Aucun succès à montrer : pas de carte SD ou pas de profil de joueur.",
 ]
 
 SPANISH = [
@@ -228,6 +253,13 @@ SPANISH = [
     "Recibe una roca en pleno vuelo con las Alas.",
     "Gran evasión",
     "Sal de un pozo hondo sin ningún poder.",
+    "LOGROS",
+    "%i de %i puntos",
+    "???",
+    "Un secreto del juego. Sigue jugando para descubrirlo.",
+    "ARRIBA/ABAJO: desplazar   R/Tab, SELECT/Esc: volver",
+    "R/Tab: logros",
+    "No hay logros que mostrar: falta la tarjeta SD o el perfil de jugador.",
 ]
 
 LANGUAGES = [
@@ -253,8 +285,11 @@ def split_description(text):
 
 
 SCREEN_WIDTH = 320
-# Where the splash, menu and pause screens draw lines 1 to 7.
-SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100}
+# Where the splash, menu, pause and achievements screens draw their lines.
+SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100, 47: 8, 51: 8, 52: 60}
+LINE_COUNT = 53
+LAST_ACHIEVEMENT_LINE = 46
+POINTS_LINE = 48
 
 
 def text_width(text, glyphs):
@@ -263,8 +298,8 @@ def text_width(text, glyphs):
 
 
 def check(name, lines):
-    if len(lines) != 46:
-        raise ValueError("%s: %d lines instead of 46" % (name, len(lines)))
+    if len(lines) != LINE_COUNT:
+        raise ValueError("%s: %d lines instead of %d" % (name, len(lines), LINE_COUNT))
     glyphs = all_glyphs()
     for n, x in SCREEN_TEXT_X.items():
         if x + text_width(lines[n - 1], glyphs) > SCREEN_WIDTH:
@@ -273,6 +308,10 @@ def check(name, lines):
         raw = text.encode("latin-1")
         if 8 <= n <= 10 and (text.count("%") != 1 or "%i" not in text):
             raise ValueError("%s line %d: needs exactly one %%i" % (name, n))
+        if n == POINTS_LINE and (text.count("%") != 2 or text.count("%i") != 2):
+            raise ValueError("%s line %d: needs exactly two %%i" % (name, n))
+        if n > LAST_ACHIEVEMENT_LINE:
+            continue
         if n >= 11 and n % 2 == 1 and len(raw) > TITLE_BYTES:
             raise ValueError("%s line %d: title longer than %d bytes" % (name, n, TITLE_BYTES))
         if n >= 12 and n % 2 == 0:
