@@ -18,6 +18,8 @@
 #include "store/formats.h"
 #include "store/safe_file.h"
 
+using namespace expstore;
+
 static const char* const PRIVATE_PROFILE = "player";
 static const char* const TEXTS_PREFIX = "exp.desc.";
 // The store reads no more of a profile's "exp.cfg" than this.
@@ -170,7 +172,7 @@ bool enterReplayWorld(const ReplayWorld& world) {
         leaveReplayWorld();
         return false;
     }
-    expSetStoreRoot(root);
+    expSetStoreRoot(root.c_str());
     return true;
 }
 

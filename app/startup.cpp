@@ -24,7 +24,7 @@
 // recording keeps the world the session starts in.
 static void openAchievementStore() {
     if (platformReplaying()) return;
-    expSetStoreRoot(platformCardMountPoint() + "/exp/");
+    expSetStoreRoot((platformCardMountPoint() + "/exp/").c_str());
     platformPrepareDesktopProfile();
     if (platformRecording()) platformRecordWorld(captureReplayWorld());
 }

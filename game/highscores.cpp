@@ -7,6 +7,8 @@
 #include "store/exp.h"
 #include "store/safe_file.h"
 
+using namespace expstore;
+
 std::vector<ScoreEntry> highScores;
 int32_t highlightedRow = -1;
 std::string recordsPath = RECORDS_FILE;

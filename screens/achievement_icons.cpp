@@ -102,8 +102,10 @@ const char* const CHECK_MARK[] = {
 }  // namespace
 
 SDL_Surface* loadAchievementIcon(int id, bool greyed) {
-    std::string bytes;
-    if (!screen || !expReadAchievementIcon(id, bytes, MAX_ICON_FILE)) return nullptr;
+    if (!screen) return nullptr;
+    std::string bytes(MAX_ICON_FILE, '\0');
+    bytes.resize(expReadAchievementIcon(id, &bytes[0], bytes.size()));
+    if (bytes.empty()) return nullptr;
     SDL_Surface* icon = decodeIcon(bytes);
     if (icon && greyed) greyOut(icon);
     return icon;

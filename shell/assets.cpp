@@ -13,6 +13,8 @@
 #include "shell/wav_header.h"
 #include "store/safe_file.h"
 
+using namespace expstore;
+
 SDL_Surface* exitSurface = nullptr;
 SDL_Surface* raySurface = nullptr;
 SDL_Surface* heroFrames[HERO_FRAMES] = {};

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace expstore {
+
 int fileOpen(const std::string& path, int flags, mode_t mode) {
     int fd;
     do {
@@ -47,3 +49,5 @@ int fileStat(const std::string& path, struct stat* status) { return lstat(path.c
 int fileStatOpen(int fd, struct stat* status) { return fstat(fd, status); }
 
 int fileUnlink(const std::string& path) { return unlink(path.c_str()); }
+
+}  // namespace expstore

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace expstore {
+
 int fileOpen(const std::string& path, int flags, mode_t mode = 0644);
 ssize_t fileRead(int fd, void* buffer, size_t size);
 ssize_t fileWrite(int fd, const void* buffer, size_t size);
@@ -23,3 +25,5 @@ int fileMakeDir(const std::string& path, mode_t mode);
 int fileStat(const std::string& path, struct stat* status);
 int fileStatOpen(int fd, struct stat* status);
 int fileUnlink(const std::string& path);
+
+}  // namespace expstore

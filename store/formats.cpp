@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace expstore {
+
 static const size_t TITLE_LINE_BUFFER = 100;
 
 int32_t int32At(const std::string& bytes, size_t offset) {
@@ -226,3 +228,5 @@ void parseBmpSize(const std::string& bytes, int32_t& width, int32_t& height) {
     if (bytes.size() >= 22) width = int32At(bytes, 18);
     if (bytes.size() >= 26) height = int32At(bytes, 22);
 }
+
+}  // namespace expstore

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace expstore {
+
 const int MAX_ACHIEVEMENT_ID = 50;
 const int MAX_GAME_POINTS = 1000;
 const int ICON_SIDE = 24;
@@ -131,3 +133,5 @@ std::string iconFileName(int32_t id);
 // do not hold whole is left as it is.
 void parseBmpSize(const std::string& bytes, int32_t& width, int32_t& height);
 const size_t BMP_SIZE_END = 26;
+
+}  // namespace expstore

@@ -12,6 +12,8 @@
 #include "store/store_state.h"
 #include "tests/support/test_support.h"
 
+using namespace expstore;
+
 namespace {
 
 // Bytes of one row as the file holds it, written out by hand.
@@ -193,8 +195,8 @@ TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
     for (const PlayerNameCase& c : cases) {
         SCOPED_TRACE(c.profileName);
         ScratchDir card;
-        expSetStoreRoot(card.path() + "/exp/");
-        ASSERT_TRUE(expCreateProfile("player", c.profileName, "english"));
+        expSetStoreRoot((card.path() + "/exp/").c_str());
+        ASSERT_TRUE(expCreateProfile("player", c.profileName.c_str(), "english"));
         ASSERT_NE(expInit("Quenlorix", "Brakkal 2"), 0);
         highScores.clear();
         appendDefaultHighScores();

@@ -32,7 +32,7 @@ protected:
         textTable = TextTable();  // lists lang/ of this directory
         notificationQueue.clear();
         headlessSetTicks(START_TICKS);
-        expSetStoreRoot(card.path() + "/exp/");
+        expSetStoreRoot((card.path() + "/exp/").c_str());
     }
     void TearDown() override {
         overlayFree();

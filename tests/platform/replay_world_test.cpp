@@ -48,7 +48,7 @@ TEST_F(ReplayWorldTest, KeepsTheProfileTheGamesFilesAndTheScoreTable) {
     prepareKnownGame();  // Achievement 2 unlocked, 5000 points in the table
     replaceByDirectory(inGame("exp.desc.french"));  // there, but no file to read
     card.write(inGame("notes.txt"), "not the game's");
-    expSetStoreRoot(card.path() + "/exp/");
+    expSetStoreRoot((card.path() + "/exp/").c_str());
     highScores = decodeScoreRows(gameDir.read("records.dat"));
 
     ReplayWorld world = captureReplayWorld();
@@ -78,7 +78,7 @@ TEST_F(ReplayWorldTest, ACardWithoutAProfileTheStoreCanReadIsKeptAsNone) {
         std::filesystem::remove_all(card.file("exp"), ignored);
         card.makeDir("exp");
         if (active) card.write("exp/activeexp", active);
-        expSetStoreRoot(card.path() + "/exp/");
+        expSetStoreRoot((card.path() + "/exp/").c_str());
         EXPECT_FALSE(captureReplayWorld().hasProfile) << (active ? active : "no activeexp");
     }
 }
@@ -87,7 +87,7 @@ TEST_F(ReplayWorldTest, APrivateCopyOpensAsTheRecordedCardAndGoesAtTheEnd) {
     writeProfile("name=Annabelle\nlang=german\n");
     prepareKnownGame();
     replaceByDirectory(inGame("exp.desc.french"));
-    expSetStoreRoot(card.path() + "/exp/");
+    expSetStoreRoot((card.path() + "/exp/").c_str());
     highScores = decodeScoreRows(gameDir.read("records.dat"));
     ReplayWorld world = captureReplayWorld();
     Files playersFiles = allFiles();

@@ -21,6 +21,8 @@
 #include "tests/headless/headless.h"
 #include "tests/support/fresh_game.h"
 
+using namespace expstore;
+
 namespace fs = std::filesystem;
 
 Files filesUnder(const std::string& root) {

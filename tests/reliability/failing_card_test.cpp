@@ -13,6 +13,8 @@
 #include "tests/reliability/card_game.h"
 #include "tests/store/counters_check.h"
 
+using namespace expstore;
+
 namespace {
 
 struct Change {

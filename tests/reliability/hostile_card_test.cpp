@@ -13,6 +13,8 @@
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"
 
+using namespace expstore;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -24,6 +24,8 @@
 #include "tests/reliability/card_game.h"
 #include "tests/store/child_process.h"
 
+using namespace expstore;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -34,6 +34,8 @@
 #include "tests/store/child_process.h"
 #include "tests/support/fresh_game.h"
 
+using namespace expstore;
+
 namespace {
 
 const int LIST_END = ACHIEVEMENT_LIST_TOP + ACHIEVEMENT_ROWS_SHOWN * ACHIEVEMENT_ROW_HEIGHT;
@@ -87,7 +89,7 @@ protected:
         linkGameData(scratch.path());
         inScratch = std::make_unique<InDirectory>(scratch.path());
         textTable = TextTable();
-        expSetStoreRoot(card() + "/exp/");
+        expSetStoreRoot((card() + "/exp/").c_str());
         if (!TTF_WasInit()) TTF_Init();
         uiFont = TTF_OpenFont("data/gemfont.ttf", 8);
         ASSERT_NE(uiFont, nullptr);

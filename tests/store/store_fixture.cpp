@@ -6,6 +6,8 @@
 #include "store/exp.h"
 #include "tests/support/failing_files.h"
 
+using namespace expstore;
+
 namespace fs = std::filesystem;
 
 const char* const GAME_AUTHOR = "Quenlorix";
@@ -56,7 +58,7 @@ std::string bmpBytes(int32_t width, int32_t height, const std::string& payload) 
 void StoreTest::SetUp() {
     fileClearFault();
     events.clear();
-    expSetStoreRoot(root());
+    expSetStoreRoot(root().c_str());
 }
 
 void StoreTest::TearDown() {

@@ -11,6 +11,8 @@
 #include "tests/store/store_fixture.h"
 #include "tools/expstore/expstore.h"
 
+using namespace expstore;
+
 class ExpstoreTest : public StoreTest {
 public:
     // Ann plays Brakkal 2 (two unlocks, texts in english and german, one

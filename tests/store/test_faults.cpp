@@ -6,6 +6,8 @@
 #include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 class FaultTest : public StoreTest {
 protected:
     // A game known to the store, with a text for id 2, in a later start.

@@ -7,6 +7,8 @@
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 TEST(GameKey, DropsBlanksAndLowersAsciiCapitalsOnly) {
     struct Case {
         const char* text;

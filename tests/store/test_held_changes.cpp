@@ -14,6 +14,8 @@
 #include "tests/store/counters_check.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 namespace {
 
 const char* const LANGUAGES[] = {"english", "german", "french"};

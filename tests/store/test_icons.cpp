@@ -5,6 +5,8 @@
 #include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 class IconsTest : public StoreTest {
 protected:
     void SetUp() override {

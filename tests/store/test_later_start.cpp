@@ -6,6 +6,8 @@
 #include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 namespace {
 
 class LaterStart : public StoreTest {};

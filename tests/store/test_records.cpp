@@ -7,6 +7,8 @@
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 TEST_F(StoreTest, TheGamesEighteenDefinitions) {
     makeProfile();
     ASSERT_EQ(1, startGame());

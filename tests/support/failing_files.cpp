@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace expstore;
+
 static const int OPERATION_KINDS = 10;
 
 static int faultKinds = 0;
@@ -82,6 +84,9 @@ int fileOperationCount(int kinds) {
     }
     return total;
 }
+
+// The file layer itself, in the store's namespace as the plain one is.
+namespace expstore {
 
 int fileOpen(const std::string& path, int flags, mode_t mode) {
     bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
@@ -178,3 +183,5 @@ int fileUnlink(const std::string& path) {
     if (shouldFail(FILE_UNLINK, path)) return -1;
     return unlink(path.c_str());
 }
+
+}  // namespace expstore
