@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 
+#include "store/little_endian.h"
+
 static const char REPLAY_MAGIC[16] = {'B', 'R', 'A', 'K', 'K', 'A', 'L', '2', ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
 static const size_t HEADER_BYTES = sizeof REPLAY_MAGIC + 4;
 enum : uint8_t { TAG_SECONDS = 'S', TAG_TICKS = 'T', TAG_FRAME = 'F', TAG_WORLD = 'W' };
@@ -52,9 +54,7 @@ ReplayWorld replayDefaultWorld() {
 
 static void putU8(std::string& out, uint8_t value) { out += char(value); }
 
-static void putU32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; i++) out += char((value >> (8 * i)) & 0xFF);
-}
+static void putU32(std::string& out, uint32_t value) { expstore::appendLittle32(out, value); }
 
 static void putText(std::string& out, const std::string& text) {
     putU32(out, uint32_t(text.size()));
@@ -169,8 +169,8 @@ struct ReplayReader {
     }
     bool u32(uint32_t& value) {
         if (left() < 4) return false;
-        value = 0;
-        for (int i = 0; i < 4; i++) value |= uint32_t(uint8_t(bytes[at++])) << (8 * i);
+        value = expstore::readLittle32(bytes, at);
+        at += 4;
         return true;
     }
     bool text(std::string& value) {

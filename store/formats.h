@@ -61,9 +61,6 @@ struct TextRecord {
     unsigned char padding[2];
 };
 
-int32_t int32At(const std::string& bytes, size_t offset);
-void appendInt32(std::string& bytes, int32_t value);
-
 // "exp.summary": the five counters, 4 bytes each. A short file sets only the
 // counters it holds whole; the others keep their values.
 void parseSummary(const std::string& bytes, ExpSummary& summary);

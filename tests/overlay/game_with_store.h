@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "store/little_endian.h"
 #include "game/achievements.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
@@ -48,9 +49,7 @@ protected:
 
     static int32_t readInt(const std::string& bytes, size_t at) {
         if (bytes.size() < at + 4) return -1;
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(bytes[at + i]);
-        return int32_t(v);
+        return expstore::readLittleInt32(bytes, at);
     }
     // The unlocked field of an achievement's record in "exp.dat" (records
     // are defined in rising order).

@@ -1,3 +1,4 @@
+#include "store/little_endian.h"
 #include "tests/store/store_fixture.h"
 
 #include <filesystem>
@@ -32,11 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 
 std::vector<int32_t> int32s(const std::string& bytes) {
     std::vector<int32_t> values;
-    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
-        values.push_back(int32_t(v));
-    }
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) values.push_back(readLittleInt32(bytes, at));
     return values;
 }
 
