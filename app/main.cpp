@@ -49,7 +49,7 @@ static void closeSession() {
 
 // Returns the process's exit status, when the launcher does not take over.
 static int runGame(int argc, char** argv) {
-    readOptions(argc, argv);
+    readCommandLine(argc, argv);
     if (options.help || options.version) {
         options.help ? printUsage() : printVersion();
         return 0;

@@ -51,7 +51,6 @@ bool startGame(int argc, char** argv) {
     highScores.clear();
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);
-    readOptions(argc, argv);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
     if (!platformOpenPresentation(presentationAsked(), GAME_CAPTION)) return false;
     screen = platformGamePicture();

@@ -41,7 +41,7 @@ bool benchStartGame(const char* recordPath) {
     int argc = recordPath ? 3 : 1;
     if (recordPath) {
         // The recording starts before anything reads the clock, as the game does it.
-        readOptions(argc, argv);
+        readCommandLine(argc, argv);
         if (!startSessionRecording()) return false;
     }
     if (!startGame(argc, argv)) return false;

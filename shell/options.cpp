@@ -11,22 +11,26 @@
 
 GameOptions options;
 
-void readCommandLine(int argc, char** argv) {
-    for (int i = 0; i < argc; i++) {
-        if (strcmp(argv[i], "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
-        if (strcmp(argv[i], "-scanlines") == 0) scanlinesRequested = 1;
-    }
+// The console's game compared every argument with its two words, the
+// program's name and an option's value included: so do we.
+static void readConsoleWord(const char* arg) {
+    if (strcmp(arg, "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
+    if (strcmp(arg, "-scanlines") == 0) scanlinesRequested = 1;
 }
 
 static const char* valueAfter(int& i, int argc, char** argv) {
     if (i + 1 >= argc) return nullptr;
-    return argv[++i];
+    const char* value = argv[++i];
+    readConsoleWord(value);
+    return value;
 }
 
-void readOptions(int argc, char** argv) {
+void readCommandLine(int argc, char** argv) {
     options = GameOptions();
+    if (argc > 0) readConsoleWord(argv[0]);
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
+        readConsoleWord(arg);
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             options.help = true;
         } else if (strcmp(arg, "--version") == 0) {
