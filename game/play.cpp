@@ -1,4 +1,5 @@
 // The play screen: one call of playFrame is one tick of the game world.
+#include "game/achievements.h"
 #include "game/play.h"
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ int heroAtExit() {
 }
 
 void loseLife() {
-    if (play.powerActive && play.objectKind == Fly && landedRockUnderHero() == 0) expUnlock(17);
+    if (play.powerActive && play.objectKind == Fly && landedRockUnderHero() == 0) expUnlock(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR);
     // The hero reappears at the exit's height, well to the side of it.
     do {
         play.heroY = play.exitY;
@@ -72,7 +73,7 @@ static void pickUpObject() {
     if (!heroTouchesObject()) return;
     score += 10;
     collectObject();
-    if (allCollected()) expUnlock(14);
+    if (allCollected()) expUnlock(ACHIEVEMENT_ALL_OBJECTS);
     playSound(powerSound);
 }
 
@@ -98,7 +99,7 @@ static void readPlayButtons() {
 
 // The well recorded at the last deep landing: climbing out of it counts.
 static void checkWellEscape() {
-    if (play.wellTop > 0 && play.wellTop >= play.heroY) expUnlock(18);
+    if (play.wellTop > 0 && play.wellTop >= play.heroY) expUnlock(ACHIEVEMENT_OUT_OF_THE_WELL);
 }
 
 static void checkExit() {

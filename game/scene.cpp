@@ -8,6 +8,7 @@
 
 #include "game/line_format.h"
 #include "game/play_state.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/clock.h"
 #include "shell/assets.h"
@@ -20,9 +21,6 @@ static const int32_t FLOOR_ROCKS = 10;
 static const int32_t LAST_EXPLOSION_FRAME = 5;
 static const int32_t POWER_SECONDS = 30;
 static const int32_t RED_FROM_SECONDS = 5;
-static const int32_t LEVEL_LINE = 8;
-static const int32_t LIVES_LINE = 9;
-static const int32_t SCORE_LINE = 10;
 static const char* const STATUS_GAP = "     ";
 
 static SDL_Surface* const* rockPictures() {
@@ -104,9 +102,9 @@ static void drawShadowedText(const char* text, int x, int y, int red, int green,
 
 // Returns the width of the whole status line, trailing gap included.
 static int drawStatusLine() {
-    std::string status = formatNumberLine(textTable.line(LEVEL_LINE), level) + STATUS_GAP +
-                         formatNumberLine(textTable.line(LIVES_LINE), lives) + STATUS_GAP +
-                         formatNumberLine(textTable.line(SCORE_LINE), score) + STATUS_GAP;
+    std::string status = formatNumberLine(textTable.line(LINE_LEVEL), level) + STATUS_GAP +
+                         formatNumberLine(textTable.line(LINE_LIVES), lives) + STATUS_GAP +
+                         formatNumberLine(textTable.line(LINE_SCORE), score) + STATUS_GAP;
     int width = textWidth(status.c_str());
     drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
     return width;

@@ -4,6 +4,7 @@
 #include "game/game_flow.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "screens/achievements.h"
@@ -94,17 +95,17 @@ static void drawScoreTable() {
 }
 
 static void drawMenuItems() {
-    drawText(screen, textTable.line(3), 60, 130, 255, 255, 255);
-    drawText(screen, textTable.line(4), 60, 150, 255, 255, 255);
+    drawText(screen, textTable.line(LINE_MENU_START), 60, 130, 255, 255, 255);
+    drawText(screen, textTable.line(LINE_MENU_QUIT), 60, 150, 255, 255, 255);
     if (menuSelection == 0)
-        drawText(screen, textTable.line(3), 59, 129, 255, 0, 0);
+        drawText(screen, textTable.line(LINE_MENU_START), 59, 129, 255, 0, 0);
     else
-        drawText(screen, textTable.line(4), 59, 149, 255, 0, 0);
+        drawText(screen, textTable.line(LINE_MENU_QUIT), 59, 149, 255, 0, 0);
 }
 
 // The achievements screen is one button away; the menu's own items stay two.
 static void drawAchievementsHint() {
-    const char* hint = textTable.line(ACHIEVEMENTS_MENU_HINT_LINE);
+    const char* hint = textTable.line(LINE_ACHIEVEMENTS_MENU_HINT);
     drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X + 1, ACHIEVEMENTS_MENU_HINT_Y + 1, 0, 0, 0);
     drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
 }

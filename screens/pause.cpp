@@ -1,6 +1,7 @@
 #include "game/game_flow.h"
 #include "game/play_state.h"
 #include "game/scene.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
@@ -33,7 +34,7 @@ void pauseFrame() {
     holdPowerClock();
     handlePauseButtons();
     drawScene();
-    drawShadowedLine(5, 145, 110, 255, 0, 0);
-    drawShadowedLine(6, 100, 140, 255, 50, 50);
-    drawShadowedLine(7, 100, 155, 255, 50, 50);
+    drawShadowedLine(LINE_PAUSED, 145, 110, 255, 0, 0);
+    drawShadowedLine(LINE_PAUSE_CONTINUE, 100, 140, 255, 50, 50);
+    drawShadowedLine(LINE_PAUSE_QUIT, 100, 155, 255, 50, 50);
 }

@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/clock.h"
@@ -562,7 +563,7 @@ TEST_F(AchievementsScreen, TheMenuNamesTheButtonThatOpensTheScreen) {
         SCOPED_TRACE(language);
         registerWithUnlocks(language, {});
         runFrame(menuFrame, ButtonFrame());
-        expectTextAt(textTable.line(ACHIEVEMENTS_MENU_HINT_LINE), ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y,
+        expectTextAt(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT), ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y,
                      PROMPT_RED, true);
         startOver();
     }
