@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "screens/highscores.h"
 #include "screens/screens.h"
+#include "shell/backdrop.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 
@@ -63,7 +64,7 @@ typedef void (*Handler)();
 static const Handler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
 
 void gameFrame() {
-    SDL_FillRect(screen, nullptr, 0);
+    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
     overlayDraw();
