@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "shell/assets.h"
 #include "shell/backdrop.h"
+#include "shell/digit_strip.h"
 #include "shell/shell.h"
 #include "shell/speedups.h"
 #include "shell/text.h"
@@ -185,14 +186,28 @@ static void drawShadowedText(const char* text, int x, int y, int red, int green,
     drawText(screen, text, x, y, red, green, blue);
 }
 
-// Returns the width of the whole status line, trailing gap included.
+static void drawShadowedNumber(const std::string& before, int32_t number, const std::string& after, int x, int y,
+                               int red, int green, int blue) {
+    drawTextWithNumber(screen, before, number, after, x + 1, y + 1, 0, 0, 0);
+    drawTextWithNumber(screen, before, number, after, x, y, red, green, blue);
+}
+
+// Returns the width of the whole status line, trailing gap included. The
+// score, which changes at every landing, is drawn apart from the rest
+// when the score's line allows it.
 static int drawStatusLine() {
-    std::string status = formatNumberLine(textTable.line(LEVEL_LINE), level) + STATUS_GAP +
-                         formatNumberLine(textTable.line(LIVES_LINE), lives) + STATUS_GAP +
-                         formatNumberLine(textTable.line(SCORE_LINE), score) + STATUS_GAP;
-    int width = textWidth(status.c_str());
-    drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
-    return width;
+    std::string head = formatNumberLine(textTable.line(LEVEL_LINE), level) + STATUS_GAP +
+                       formatNumberLine(textTable.line(LIVES_LINE), lives) + STATUS_GAP;
+    std::string beforeScore, afterScore;
+    if (!splitNumberLine(textTable.line(SCORE_LINE), beforeScore, afterScore)) {
+        std::string status = head + formatNumberLine(textTable.line(SCORE_LINE), score) + STATUS_GAP;
+        drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
+        return textWidth(status.c_str());
+    }
+    beforeScore = head + beforeScore;
+    afterScore += STATUS_GAP;
+    drawShadowedNumber(beforeScore, score, afterScore, 20, 3, 255, 255, 255);
+    return textWidth((beforeScore + std::to_string(score) + afterScore).c_str());
 }
 
 // The power's icon and its seconds left, red for the last five.
@@ -201,10 +216,8 @@ static void drawPowerTimer(int statusWidth) {
     drawSprite(objectPicture(play.objectKind), statusWidth + 20, 0);
     uint32_t elapsed = platformTicks() - play.powerStartTicks;
     int32_t seconds = POWER_SECONDS - int32_t(elapsed / 1000);
-    char text[16];
-    snprintf(text, sizeof text, " %i", int(seconds));
     int green = seconds > RED_FROM_SECONDS ? 255 : 0;
-    drawShadowedText(text, statusWidth + 44, 3, 255, green, green);
+    drawShadowedNumber(" ", seconds, "", statusWidth + 44, 3, 255, green, green);
 }
 
 void drawScene() {
