@@ -9,6 +9,7 @@
 #include "bench/bench_card.h"
 #include "bench/old_presentation.h"
 #include "bench/presentation_scenes.h"
+#include "bench/score_scene.h"
 #include "game/achievements.h"
 #include "game/play.h"
 #include "game/play_state.h"
@@ -258,6 +259,11 @@ static void preparePause() {
     startReleased = 1;
 }
 
+static void prepareScoreChange() {
+    preparePlay();
+    prepareLanding();
+}
+
 static void prepareBanner() { showBannerDescription(); }
 
 static void preparePlayWithBanner() {
@@ -274,6 +280,7 @@ const Scene benchScenes[] = {
     {"splash", "splash screen: two texts", prepareSplash, gameFrame},
     {"menu", "title menu: background, four rocks, score table, items", prepareMenu, gameFrame},
     {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, gameFrame},
+    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, gameFrame},
     {"pause", "pause screen over the heaviest play field", preparePause, gameFrame},
     {"overlay", "overlayDraw alone, description phase", prepareBanner, overlayDraw},
     {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, gameFrame},
