@@ -54,7 +54,11 @@ count() {
     [ "$1" != replay ] || n=$(sed -n 's/^replay: \([0-9]*\) frames.*/\1/p' "$file.stdout")
     bytes=$(sed -n 's/.* \([0-9]*\) bytes written a frame.*/\1/p' "$file.stdout")
     main=$(ls "$file"-01 2>/dev/null || echo "$file")
-    printf '%s %s\n' "$(awk -v n="$n" '/^(summary|totals):/ { printf "%d\n", $2 / n; exit }' "$main")" "${bytes:-0}"
+    total=$(awk '/^(summary|totals):/ { print $2; exit }' "$main")
+    # The byte counters' own instructions are not the frame's.
+    counters=$(callgrind_annotate --threshold=100 "$main" 2>/dev/null |
+        awk '/:__wrap_/ { gsub(",", "", $1); sum += $1 } END { print sum + 0 }')
+    printf '%s %s\n' "$(awk -v t="$total" -v c="$counters" -v n="$n" 'BEGIN { printf "%d", (t - c) / n }')" "${bytes:-0}"
     [ -z "${ANNOTATE:-}" ] || [ -n "$2" ] || callgrind_annotate "$main" 2>/dev/null |
         sed -n '/file:function/,$p' | sed -n '3,22p' >"$file.top"
 }
