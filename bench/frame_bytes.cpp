@@ -2,7 +2,6 @@
 
 #include <SDL/SDL.h>
 
-
 #include "shell/shell.h"
 
 static uint64_t bytesWritten = 0;
