@@ -10,6 +10,7 @@
 #include "screens/highscores.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
+#include "shell/backdrop.h"
 #include "shell/shell.h"
 #include "shell/text.h"
 
@@ -137,7 +138,7 @@ void menuFrame() {
     }
     handleMenuPresses();
     dropOnePixel(menuLoneRockX, menuLoneRockY);
-    drawSprite(backgroundSurface, 0, 0);
+    drawBackdrop();
     drawSprite(rock32Frames[0], menuLoneRockX, menuLoneRockY);
     // One new rock a frame until three fall beside the lone one.
     if (menuRocks.size() < MENU_ROCKS) addMenuRock();

@@ -132,6 +132,8 @@ Mix_Chunk* loadWav(const char* file) {
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
+unsigned pictureSlotChanges = 0;
+
 // The open font reads its file as it draws: the bytes stay until the next
 // font is loaded.
 std::string fontBytes;
@@ -139,6 +141,7 @@ std::string fontBytes;
 }  // namespace
 
 void loadSprites() {
+    pictureSlotChanges++;
     for (const SpriteSheet& layout : spriteSheets) {
         SDL_Surface* sheet = loadBmp(layout.file);
         if (!sheet) continue;
@@ -150,6 +153,7 @@ void loadSprites() {
 void loadBackground() {
     char file[32];
     snprintf(file, sizeof file, "data/back0%i.bmp", rand() % 5 + 1);
+    pictureSlotChanges++;
     freeSurface(backgroundSurface);
     SDL_Surface* picture = loadBmp(file);
     if (!picture) return;
@@ -161,11 +165,14 @@ void loadBackground() {
     SDL_FreeSurface(picture);
 }
 
+unsigned pictureLoads() { return pictureSlotChanges; }
+
 void loadSounds() {
     for (const SoundFile& sound : soundFiles) *sound.slot = loadWav(sound.file);
 }
 
 void freeSprites() {
+    pictureSlotChanges++;
     for (const SpriteSheet& layout : spriteSheets)
         for (int i = 0; i < layout.frames; i++) freeSurface(layout.slots[i]);
     freeSurface(backgroundSurface);

@@ -12,6 +12,7 @@
 #include "screens/screens.h"
 #include "game/play.h"
 #include "game/play_state.h"
+#include "shell/backdrop.h"
 #include "shell/shell.h"
 
 uint32_t frameStamp = 0;
@@ -58,7 +59,7 @@ static void showFrame(const WindowEvents& events) {
 }
 
 void runFrame() {
-    SDL_FillRect(screen, nullptr, 0);
+    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     WindowEvents events = platformWindowEvents();
     handleGameEvents(events);

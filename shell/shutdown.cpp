@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "game/field_layer.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/launcher.h"
@@ -26,6 +27,7 @@ void shutDownGame() {
     overlayFree();
     freeSounds();
     freeSprites();
+    freeFieldLayer();
     platformClosePresentation();
     screen = nullptr;
     SDL_Quit();

@@ -5,6 +5,7 @@
 
 #include "localisation/text_table.h"
 #include "overlay/rendered_texts.h"
+#include "shell/digit_strip.h"
 #include "shell/shell.h"
 
 // The screens draw the same few texts every frame; a few dozen are kept.
@@ -16,20 +17,19 @@ bool encodeKeptTexts = true;
 TTF_Font* cachedFont = nullptr;
 int32_t cachedLanguage = -1;
 
-// A new font or a new language leaves the kept texts of no use.
-void forgetStaleTexts() {
-    if (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage) return;
-    clearTextCache();
-    cachedFont = uiFont;
-    cachedLanguage = textTable.currentLanguage();
-}
-
 void blitText(SDL_Surface* rendered, SDL_Surface* surface, int x, int y) {
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, surface, &at);
 }
 
 }  // namespace
+
+void forgetStaleTexts() {
+    if (!cacheEnabled || (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage)) return;
+    clearTextCache();
+    cachedFont = uiFont;
+    cachedLanguage = textTable.currentLanguage();
+}
 
 void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue) {
     if (!uiFont || !text || !*text) return;
@@ -52,10 +52,14 @@ int textWidth(const char* text) {
     return width;
 }
 
-void clearTextCache() { renderedTexts.clear(); }
+void clearTextCache() {
+    renderedTexts.clear();
+    clearDigitStrip();
+}
 
 void setTextCaching(bool keep, bool encode) {
     cacheEnabled = keep;
     encodeKeptTexts = encode;
+    setDigitStripEncoding(encode);
     clearTextCache();
 }

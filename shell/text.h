@@ -15,4 +15,7 @@ int textWidth(const char* text);
 // changes. The benchmark and the tests switch either step off to compare:
 // without keeping, every text is rendered anew.
 void clearTextCache();
+// Drops the kept texts when the font or the language has changed since they
+// were rendered; drawText does it before it draws.
+void forgetStaleTexts();
 void setTextCaching(bool keep, bool encode);
