@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "screens/screens.h"
+#include "shell/backdrop.h"
 #include "shell/shell.h"
 
 static uint32_t frameStamp = 0;
@@ -36,7 +37,7 @@ static void handleGameEvents(const WindowEvents& events) {
 void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
-    SDL_FillRect(screen, nullptr, 0);
+    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     WindowEvents events = platformWindowEvents();
     handleGameEvents(events);

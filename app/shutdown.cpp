@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "app/app.h"
+#include "game/field_layer.h"
 #include "game/highscores.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
@@ -19,6 +20,7 @@ void shutDownGame() {
     overlayFree();
     freeSounds();
     freeSprites();
+    freeFieldLayer();
     platformClosePresentation();
     screen = nullptr;
     SDL_Quit();

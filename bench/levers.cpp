@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/presentation_scenes.h"
+#include "tests/headless/speedup_switches.h"
 #include "overlay/overlay.h"
 #include "shell/assets.h"
 #include "shell/text.h"
@@ -53,11 +54,21 @@ static void setTextEncoding(bool on) {
     applyTextCaching();
 }
 
+static void setFieldLayer(bool on) { setFrameSpeedup(SPEEDUP_FIELD_LAYER, on); }
+static void setCoveredClearSkipping(bool on) { setFrameSpeedup(SPEEDUP_SKIP_COVERED_CLEAR, on); }
+static void setDigitStrip(bool on) { setFrameSpeedup(SPEEDUP_DIGIT_STRIP, on); }
+static void setRowCopy(bool on) { setFrameSpeedup(SPEEDUP_ROW_COPY, on); }
+
 const Lever benchLevers[] = {
     {"sprite-rle", "run-length encoded sprites (SDL_RLEACCEL)", setSpriteRunLengths},
     {"text-cache", "rendered texts kept between frames", setTextKeeping},
     {"text-rle", "kept texts encoded in the screen's format (SDL_RLEACCEL)", setTextEncoding},
     {"scaler", "the picture enlarged in whole words through colour tables, at the desktop's depth", setWordScaler},
+    {"field-layer", "background, exit, floor and heap kept in a layer, drawn again only when they change",
+     setFieldLayer},
+    {"skip-clear", "no black clear under a screen that paints the whole frame", setCoveredClearSkipping},
+    {"digit-strip", "the status line's numbers from digits rendered once", setDigitStrip},
+    {"row-copy", "whole pictures of the screen's format copied row by row", setRowCopy},
 };
 const int benchLeverCount = int(sizeof benchLevers / sizeof benchLevers[0]);
 

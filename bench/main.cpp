@@ -4,6 +4,7 @@
 //   --startup          start-up to the first frame, on the real clock
 //   --session N        N frames of play; prints the peak resident size
 //   --shot SCENE FILE  one frame of a scene saved as a BMP picture
+//   --replay FILE      every frame of a recorded game (for callgrind)
 //   --scenes, --levers list them
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && strcmp(argv[1], "--frames") == 0) return probeFrames(argv[2], atoi(argv[3]));
     if (argc >= 4 && strcmp(argv[1], "--shot") == 0) return probeShot(argv[2], argv[3]);
     if (argc >= 2 && strcmp(argv[1], "--startup") == 0) return probeStartup();
+    if (argc >= 3 && strcmp(argv[1], "--replay") == 0) return probeReplay(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "--session") == 0) return probeSession(atoi(argv[2]));
     if (argc >= 2 && strcmp(argv[1], "--levers") == 0) {
         for (int i = 0; i < benchLeverCount; i++) printf("%s\t%s\n", benchLevers[i].name, benchLevers[i].what);

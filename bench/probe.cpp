@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "bench/bench.h"
 #include "bench/bench_card.h"
+#include "bench/frame_bytes.h"
 #include "bench/levers.h"
 #include "bench/scenes.h"
 #include "game/play_state.h"
@@ -86,15 +87,18 @@ int probeFrames(const char* sceneName, int frames) {
         scene->frame();
     }
     double spent = 0, cpu = 0;
+    uint64_t bytes = 0;
     for (int i = 0; i < frames; i++) {
         scene->prepare();
+        resetFrameBytes();
         double start = nowMs(), startCpu = threadCpuMs();
         benchMeasuredFrame(scene->frame);
         cpu += threadCpuMs() - startCpu;
         spent += nowMs() - start;
+        bytes += frameBytesWritten();
     }
-    printf("%s: %d frames, %.1f us a frame, %.1f us of processor time\n", scene->name, frames,
-           spent * 1000 / frames, cpu * 1000 / frames);
+    printf("%s: %d frames, %.1f us a frame, %.1f us of processor time, %llu bytes written a frame\n", scene->name,
+           frames, spent * 1000 / frames, cpu * 1000 / frames, (unsigned long long)(bytes / frames));
     benchStopGame();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "bench/bench_card.h"
 #include "bench/old_presentation.h"
 #include "bench/presentation_scenes.h"
-#include "game/game_flow.h"
+#include "bench/score_scene.h"
 #include "game/achievements.h"
 #include "game/game_flow.h"
 #include "game/play.h"
@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "game/highscores.h"
 #include "screens/screens.h"
+#include "shell/backdrop.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -64,7 +65,7 @@ typedef void (*Handler)();
 static const Handler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
 
 void gameFrame() {
-    SDL_FillRect(screen, nullptr, 0);
+    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
     overlayDraw();
@@ -258,6 +259,11 @@ static void preparePause() {
     startReleased = 1;
 }
 
+static void prepareScoreChange() {
+    preparePlay();
+    prepareLanding();
+}
+
 static void prepareBanner() { showBannerDescription(); }
 
 static void preparePlayWithBanner() {
@@ -274,6 +280,7 @@ const Scene benchScenes[] = {
     {"splash", "splash screen: two texts", prepareSplash, gameFrame},
     {"menu", "title menu: background, four rocks, score table, items", prepareMenu, gameFrame},
     {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, gameFrame},
+    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, gameFrame},
     {"pause", "pause screen over the heaviest play field", preparePause, gameFrame},
     {"overlay", "overlayDraw alone, description phase", prepareBanner, overlayDraw},
     {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, gameFrame},

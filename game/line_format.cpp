@@ -58,3 +58,28 @@ std::string formatNumberLine(const char* format, int32_t value) {
     }
     return result;
 }
+
+bool splitNumberLine(const char* format, std::string& before, std::string& after) {
+    if (!format) return false;
+    before.clear();
+    after.clear();
+    std::string* part = &before;
+    bool numberSeen = false;
+    for (size_t at = 0; format[at];) {
+        if (format[at] == '%' && format[at + 1] == '%') {
+            *part += '%';
+            at += 2;
+            continue;
+        }
+        size_t length = format[at] == '%' ? numberConversionLength(format, at) : 0;
+        if (length == 0) {
+            *part += format[at++];
+            continue;
+        }
+        if (numberSeen || length != 2) return false;
+        numberSeen = true;
+        part = &after;
+        at += length;
+    }
+    return numberSeen;
+}

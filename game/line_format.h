@@ -9,3 +9,9 @@
 // digits each) becomes `value`; %% becomes %; any other % sequence is copied
 // as it stands.
 std::string formatNumberLine(const char* format, int32_t value);
+
+// Splits a text with one plain %i or %d into what comes before and after the
+// number, with each %% made %, so that formatNumberLine(format, value) is
+// before, the value in decimal, and after. False for a text with no number,
+// more than one, or one with flags, a width or a precision.
+bool splitNumberLine(const char* format, std::string& before, std::string& after);

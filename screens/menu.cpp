@@ -11,6 +11,7 @@
 #include "screens/face_button.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
+#include "shell/backdrop.h"
 #include "shell/shell.h"
 #include "shell/text.h"
 
@@ -117,7 +118,7 @@ void menuFrame() {
     }
     handleMenuPresses();
     dropOnePixel(menuLoneRockX, menuLoneRockY);
-    drawSprite(backgroundSurface, 0, 0);
+    drawBackdrop();
     drawSprite(rock32Frames[0], menuLoneRockX, menuLoneRockY);
     // One new rock a frame until three fall beside the lone one.
     if (menuRocks.size() < MENU_ROCKS) addMenuRock();

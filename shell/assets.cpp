@@ -134,6 +134,8 @@ Mix_Chunk* loadWav(const char* file) {
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
+unsigned pictureSlotChanges = 0;
+
 // The open font reads its file as it draws: the bytes stay until the next
 // font is loaded.
 std::string fontBytes;
@@ -141,6 +143,7 @@ std::string fontBytes;
 }  // namespace
 
 void loadSprites() {
+    pictureSlotChanges++;
     for (const SpriteSheet& layout : spriteSheets) {
         SDL_Surface* sheet = loadBmp(layout.file);
         if (!sheet) continue;
@@ -152,6 +155,7 @@ void loadSprites() {
 void loadBackground() {
     char file[32];
     snprintf(file, sizeof file, "data/back0%i.bmp", rand() % 5 + 1);
+    pictureSlotChanges++;
     freeSurface(backgroundSurface);
     SDL_Surface* picture = loadBmp(file);
     if (!picture) return;
@@ -163,11 +167,14 @@ void loadBackground() {
     SDL_FreeSurface(picture);
 }
 
+unsigned pictureLoads() { return pictureSlotChanges; }
+
 void loadSounds() {
     for (const SoundFile& sound : soundFiles) *sound.slot = loadWav(sound.file);
 }
 
 void freeSprites() {
+    pictureSlotChanges++;
     for (const SpriteSheet& layout : spriteSheets)
         for (int i = 0; i < layout.frames; i++) freeSurface(layout.slots[i]);
     freeSurface(backgroundSurface);

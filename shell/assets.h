@@ -46,6 +46,10 @@ void loadSounds();
 void freeSprites();
 void freeSounds();
 
+// Counts the loads and releases of the picture slots, so that a picture
+// drawn from them can tell that it is out of date.
+unsigned pictureLoads();
+
 // A font from one of the game's files, read as the pictures are (never
 // waiting on the file), or null. Close the font before loading the next one.
 _TTF_Font* loadFont(const char* file, int points);

@@ -6,6 +6,7 @@
 #include "localisation/text_table.h"
 #include "overlay/rendered_texts.h"
 #include "overlay/text_keeping.h"
+#include "shell/digit_strip.h"
 #include "shell/shell.h"
 
 // The screens draw the same few texts every frame; a few dozen are kept
@@ -17,20 +18,22 @@ RenderedTexts renderedTexts(32);
 TTF_Font* cachedFont = nullptr;
 int32_t cachedLanguage = -1;
 
-// A new font or a new language leaves the kept texts of no use.
-void forgetStaleTexts() {
-    if (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage) return;
-    renderedTexts.clear();
-    cachedFont = uiFont;
-    cachedLanguage = textTable.currentLanguage();
-}
-
 void blitText(SDL_Surface* rendered, SDL_Surface* surface, int x, int y) {
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, surface, &at);
 }
 
 }  // namespace
+
+// A new font or a new language leaves the kept texts and the digits of no
+// use.
+void forgetStaleTexts() {
+    if (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage) return;
+    renderedTexts.clear();
+    clearDigitStrip();
+    cachedFont = uiFont;
+    cachedLanguage = textTable.currentLanguage();
+}
 
 void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue) {
     if (!uiFont || !text || !*text) return;

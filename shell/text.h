@@ -10,3 +10,6 @@ void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
 
+// Drops the kept texts and the digit strip when the font or the language
+// has changed since they were rendered; drawText does it before it draws.
+void forgetStaleTexts();

@@ -5,42 +5,49 @@
 # the build directory, never into the system. Extra arguments go to ctest,
 # e.g. tools/arm-test.sh -R TextTable
 #
-#   tools/arm-test.sh [--arch armhf|armel] [--short] [CTEST ARGUMENTS...]
+#   tools/arm-test.sh [--arch armhf|armel] [--asan] [--short] [CTEST ARGUMENTS...]
 #
-# armhf (the default): ARMv7 with hardware floating point, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, in build-armhf/.
+# armhf (the default): ARMv7 with hardware floating point, in build-armhf/.
 # armel: ARMv5TE, soft float, run on an emulated ARM926, the nearest to the
-# handheld's ARM920T; built without the sanitizers (their runtime makes the
-# emulated tests several times slower, and armhf runs them already), in
-# build-armel/.
+# handheld's ARM920T, in build-armel/.
+# Both are Release builds without the sanitizers: the native test run has
+# them, and under emulation they make the build three times and every test
+# several times slower. --asan builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer all the same.
 #
-# --short (as tools/test.sh runs it) leaves out the soak and the failing-card,
-# hostile-file and power-cut tests: they take minutes under emulation, run
-# natively in the same test run, and the failing-card test, which starts the
-# whole game many times, trips a CHECK inside AddressSanitizer's runtime
-# under qemu-user (it passes on ARM without the sanitizers).
+# --short (as tools/test.sh runs it) leaves out the soak, the failing-card,
+# held-change, hostile-file and power-cut tests and the window switches:
+# they take minutes under emulation and run natively in the same test run.
+# (With --asan, the failing-card test, which starts the whole game many
+# times, trips a CHECK inside AddressSanitizer's runtime under qemu-user.)
 set -e
 cd "$(dirname "$0")/.."
 arch=armhf
 short=no
+asan=no
 while [ $# -gt 0 ]; do
     case "$1" in
     --arch) arch="${2:?--arch needs armhf or armel}"; shift 2 ;;
     --short) short=yes; shift ;;
+    --asan) asan=yes; shift ;;
     *) break ;;
     esac
 done
 case "$arch" in
-armhf) triplet=arm-linux-gnueabihf sanitize=ON build_type=RelWithDebInfo ;;
-armel) triplet=arm-linux-gnueabi sanitize=OFF build_type=Release ;;
+armhf) triplet=arm-linux-gnueabihf ;;
+armel) triplet=arm-linux-gnueabi ;;
 *)
     echo "tools/arm-test.sh: unknown architecture $arch (armhf or armel)" >&2
     exit 2
     ;;
 esac
+sanitize=OFF build_type=Release
+if [ "$asan" = yes ]; then
+    sanitize=ON build_type=RelWithDebInfo
+fi
 build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
 if [ "$short" = yes ]; then
-    set -- -E '^(soak_short|FailingCard\.|HostileFiles\.|PowerCut\.)' "$@"
+    set -- -E '^(soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|Starts/WindowSwitch\.)' "$@"
 fi
 
 tools/install-deps.sh "g++-$triplet" qemu-user

@@ -7,7 +7,7 @@
 set -e
 packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev python3 xvfb xdotool imagemagick"
+    packages="$packages libgtest-dev python3 xvfb xdotool imagemagick fonts-dejavu-core"
     # What checks the desktop package: metainfo, desktop entry, manual pages.
     packages="$packages appstream desktop-file-utils man-db groff-base"
     shift

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/line_format.h"
 
 namespace {
@@ -40,5 +42,44 @@ TEST(LineFormat, PutsTheNumberIntoNumberConversionsOnly) {
 }
 
 TEST(LineFormat, NullFormatGivesAnEmptyText) { EXPECT_EQ(formatNumberLine(nullptr, 1), ""); }
+
+struct SplitCase {
+    const char* format;
+    bool splits;
+    const char* before;
+    const char* after;
+};
+
+// A line is split only where the number alone can be drawn apart: one plain
+// conversion, and every other % as formatNumberLine writes it.
+TEST(LineFormat, SplitsALineAroundItsOnePlainNumber) {
+    const SplitCase cases[] = {
+        {"Score %i", true, "Score ", ""},
+        {"Punkte: %d Pkt.", true, "Punkte: ", " Pkt."},
+        {"%i", true, "", ""},
+        {"100%% %i %%", true, "100% ", " %"},
+        {"%s %i %x", true, "%s ", " %x"},
+        {"%999i %i", true, "%999i ", ""},
+        {"end %i %", true, "end ", " %"},
+        {"Lives %3i", false, "", ""},
+        {"%05i", false, "", ""},
+        {"%+i", false, "", ""},
+        {"%.3d", false, "", ""},
+        {"%i/%i", false, "", ""},
+        {"no number", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const SplitCase& c : cases) {
+        std::string before = "stale", after = "stale";
+        ASSERT_EQ(splitNumberLine(c.format, before, after), c.splits) << c.format;
+        if (!c.splits) continue;
+        EXPECT_EQ(before, c.before) << c.format;
+        EXPECT_EQ(after, c.after) << c.format;
+        for (int value : {0, 7, -12, 123456, -2147483647 - 1})
+            EXPECT_EQ(before + std::to_string(value) + after, formatNumberLine(c.format, value)) << c.format;
+    }
+    std::string before, after;
+    EXPECT_FALSE(splitNumberLine(nullptr, before, after));
+}
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The average frame of a recorded game: the replay played through the real
+// main loop, flat out, each frame measured but its presentation (callgrind
+// leaves platformPresentFrame out; see instructions.sh).
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bench.h"
+#include "bench/frame_bytes.h"
+#include "bench/levers.h"
+#include "platform/replay.h"
+#include "shell/options.h"
+#include "shell/replay_report.h"
+#include "shell/replay_world.h"
+#include "shell/shell.h"
+
+int probeReplay(const char* path) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char name[] = "brakkal2";
+    char replay[] = "--replay";
+    char fast[] = "--fast";
+    char* argv[] = {name, replay, const_cast<char*>(path), fast, nullptr};
+    readOptions(4, argv);
+    if (!startSessionRecording()) {
+        fprintf(stderr, "cannot play the replay %s: %s%s\n", path, platformReplayError().c_str(),
+                replayWorldError().c_str());
+        return 1;
+    }
+    if (!startGame(4, argv)) return 1;
+    const char* off = getenv("BENCH_LEVERS_OFF");
+    if (off && !switchOffLevers(off)) {
+        fprintf(stderr, "BENCH_LEVERS_OFF: no such lever in %s\n", off);
+        return 2;
+    }
+    long frames = 0;
+    uint64_t bytes = 0;
+    while (!quitRequested) {
+        resetFrameBytes();
+        benchMeasuredFrame(runFrame);
+        bytes += frameBytesWritten();
+        frames++;
+    }
+    printf("%s\n", replayReport().c_str());
+    printf("replay: %ld frames, %llu bytes written a frame\n", frames, (unsigned long long)(bytes / frames));
+    platformStopReplay();
+    shutDownGame();
+    leaveReplayWorld();
+    return 0;
+}
