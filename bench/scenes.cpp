@@ -21,7 +21,6 @@
 #include "platform/clock.h"
 #include "game/highscores.h"
 #include "screens/screens.h"
-#include "shell/backdrop.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -61,14 +60,14 @@ void benchStopGame() {
     benchRemoveCard();
 }
 
-typedef void (*Handler)();
-static const Handler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
-
-void gameFrame() {
-    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
-    platformReadButtons();
-    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
-    overlayDraw();
+// Every measured frame is the game's own, runFrame, linked with the headless
+// front end: it shows nothing, and its clock moves by the pacing sleep
+// instead of sleeping. Each starts at the same tick, 16 ms after the last
+// frame's pacing mark, so that each waits the same and draws its banner at
+// the same moment.
+static void startFrameAtBenchTicks() {
+    headlessSetTicks(BENCH_TICKS);
+    startFramePacing();
 }
 
 // ---- The heaviest play field ----------------------------------------------
@@ -225,6 +224,7 @@ static void noBanner() { notificationQueue.clear(); }
 static void prepareSplash() {
     noBanner();
     screenState = SCREEN_SPLASH;
+    startFrameAtBenchTicks();
 }
 
 static void prepareMenu() {
@@ -233,7 +233,7 @@ static void prepareMenu() {
     if (!shownOnce) {
         // The menu places its rocks on its first frame.
         screenState = SCREEN_MENU;
-        gameFrame();
+        runFrame();
         shownOnce = true;
     }
     screenState = SCREEN_MENU;
@@ -243,6 +243,7 @@ static void prepareMenu() {
     menuLoneRockY = 100;
     menuRocks = {Rock{0, 20, 1, 0}, Rock{144, 60, 1, 1}, Rock{272, 150, 1, 2}};
     srand(BENCH_SEED);
+    startFrameAtBenchTicks();
 }
 
 static void preparePlay() {
@@ -250,6 +251,7 @@ static void preparePlay() {
     preparePlayField();
     screenState = SCREEN_PLAY;
     headlessQueueButtons(buttonsHeld({BUTTON_RIGHT}));
+    startFrameAtBenchTicks();
 }
 
 static void preparePause() {
@@ -257,6 +259,7 @@ static void preparePause() {
     preparePlayField();
     screenState = SCREEN_PAUSE;
     startReleased = 1;
+    startFrameAtBenchTicks();
 }
 
 static void prepareScoreChange() {
@@ -273,17 +276,17 @@ static void preparePlayWithBanner() {
 
 void drawHeaviestFrameWithBanner() {
     preparePlayWithBanner();
-    gameFrame();
+    runFrame();
 }
 
 const Scene benchScenes[] = {
-    {"splash", "splash screen: two texts", prepareSplash, gameFrame},
-    {"menu", "title menu: background, four rocks, score table, items", prepareMenu, gameFrame},
-    {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, gameFrame},
-    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, gameFrame},
-    {"pause", "pause screen over the heaviest play field", preparePause, gameFrame},
+    {"splash", "splash screen: two texts", prepareSplash, runFrame},
+    {"menu", "title menu: background, four rocks, score table, items", prepareMenu, runFrame},
+    {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, runFrame},
+    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, runFrame},
+    {"pause", "pause screen over the heaviest play field", preparePause, runFrame},
     {"overlay", "overlayDraw alone, description phase", prepareBanner, overlayDraw},
-    {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, gameFrame},
+    {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, runFrame},
     {"window", "presentation: the picture in a 320x240 window", prepareWindow, presentationFrame},
     {"window-2x", "presentation: a 640x480 window", prepareWindow2x, presentationFrame},
     {"window-3x", "presentation: a 960x720 window", prepareWindow3x, presentationFrame},

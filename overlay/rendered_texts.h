@@ -11,7 +11,7 @@
 
 class RenderedTexts {
 public:
-    explicit RenderedTexts(size_t capacity) : capacity(capacity) {}
+    explicit RenderedTexts(size_t kept) : capacity(kept) {}
     ~RenderedTexts() { clear(); }
     RenderedTexts(const RenderedTexts&) = delete;
     RenderedTexts& operator=(const RenderedTexts&) = delete;

@@ -105,6 +105,6 @@ const Fault faults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SoakInvariants, ::testing::ValuesIn(faults),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace
