@@ -13,13 +13,13 @@
 #include "bench/score_scene.h"
 #include "game/achievements.h"
 #include "game/game_flow.h"
+#include "game/highscores.h"
 #include "game/play.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -82,8 +82,8 @@ static constexpr int32_t FIELD_WIDTH = 320;
 
 struct PlayField {
     PlayState play;
-    int32_t score, level, lives, rockWidth, rockSize, thunderOdds, respawnTimer, rayX, rayFrames,
-        facingRight, playStartReleased;
+    int32_t score, level, lives, rockWidth, rockSize, thunderOdds, respawnTimer, rayX, rayFrames, facingRight,
+        playStartReleased;
     std::vector<Rock> falling, landed;
     std::vector<Explosion> explosions;
 };
@@ -104,8 +104,7 @@ static std::vector<Rock> fullHeap() {
 
 // Five rocks in the air, clear of the hero and of the heap for this frame.
 static std::vector<Rock> rocksInTheAir() {
-    return {Rock{96, -8, 1, 0}, Rock{136, 0, 1, 1}, Rock{176, 12, 1, 2}, Rock{264, 24, 1, 3},
-            Rock{304, 36, 1, 4}};
+    return {Rock{96, -8, 1, 0}, Rock{136, 0, 1, 1}, Rock{176, 12, 1, 2}, Rock{264, 24, 1, 3}, Rock{304, 36, 1, 4}};
 }
 
 // Rocks that would have rested at the exit's height, at every stage of their

@@ -20,8 +20,8 @@ enum AchievementId : int {
     ACHIEVEMENT_FLY_OBJECT = 10,
     ACHIEVEMENT_CLIMB_OBJECT = 11,
     ACHIEVEMENT_EXTRA_LIFE_OBJECT = 12,
-    ACHIEVEMENT_LONG_CLIMB = 13,        // climbing under Climb, over a game
-    ACHIEVEMENT_ALL_OBJECTS = 14,       // every kind collected in one game
+    ACHIEVEMENT_LONG_CLIMB = 13,   // climbing under Climb, over a game
+    ACHIEVEMENT_ALL_OBJECTS = 14,  // every kind collected in one game
     ACHIEVEMENT_TEN_ROCKS_SHATTERED = 15,
     ACHIEVEMENT_SEVEN_LIVES = 16,
     ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR = 17,

@@ -11,9 +11,7 @@ namespace expstore {
 
 inline uint32_t readLittle16(const unsigned char* bytes) { return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8; }
 
-inline uint32_t readLittle32(const unsigned char* bytes) {
-    return readLittle16(bytes) | readLittle16(bytes + 2) << 16;
-}
+inline uint32_t readLittle32(const unsigned char* bytes) { return readLittle16(bytes) | readLittle16(bytes + 2) << 16; }
 
 // The two's complement of the 32 bits, without overflow.
 inline int32_t readLittleInt32(const unsigned char* bytes) {

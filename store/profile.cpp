@@ -46,8 +46,7 @@ static bool selectProfile(const std::string& profileName) {
     return writeActiveProfile(profileName);
 }
 
-static bool createProfile(const std::string& profileName, const std::string& playerName,
-                          const std::string& language) {
+static bool createProfile(const std::string& profileName, const std::string& playerName, const std::string& language) {
     if (!isWritableProfileName(profileName)) return false;
     if (!isWritableConfigValue("name", playerName) || !isWritableConfigValue("lang", language)) return false;
     if (language.find('/') != std::string::npos) return false;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "store/exp.h"
-#include "tests/support/failing_files.h"
 #include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/failing_files.h"
 
 using namespace expstore;
 
