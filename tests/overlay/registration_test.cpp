@@ -26,7 +26,7 @@ protected:
             EXPECT_EQ(stored(file).size(), 18u * 128u) << file;
         }
         for (int id = 1; id <= 18; id++) {
-            char icon[8], source[32];
+            char icon[16], source[32];
             snprintf(icon, sizeof icon, "%03d", id);
             snprintf(source, sizeof source, "data/exp%02d.bmp", id);
             ASSERT_TRUE(isStored(icon)) << icon;
