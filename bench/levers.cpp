@@ -6,10 +6,11 @@
 #include <string>
 
 #include "bench/presentation_scenes.h"
-#include "bench/speedup_switches.h"
+#include "tests/headless/speedup_switches.h"
 #include "overlay/overlay.h"
 #include "shell/assets.h"
 #include "shell/text.h"
+#include "tests/headless/text_keeping_switch.h"
 
 // Every sprite slot of the game, with its frame count.
 static void forEachSprite(void (*apply)(SDL_Surface*)) {
@@ -39,8 +40,8 @@ static bool keepTexts = true;
 static bool encodeTexts = true;
 
 static void applyTextCaching() {
-    setTextCaching(keepTexts, encodeTexts);
-    overlaySetTextCaching(keepTexts, encodeTexts);
+    setTextKeeping(keepTexts, encodeTexts);
+    setTextKeeping(keepTexts, encodeTexts);
 }
 
 static void setTextKeeping(bool on) {

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/app.h"
 #include "bench/bench.h"
 #include "bench/bench_card.h"
 #include "bench/frame_bytes.h"
@@ -23,9 +24,10 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -219,7 +221,7 @@ int probeSession(int frames) {
             if (frame % 600 == 300) expUnlock(6 + (frame / 600) % 7);
         }
         if (screenState == SCREEN_PLAY && rockSize == 2 && landedRocks.size() > 300) heavyFrames++;
-        platformQueueButtons(sessionButtons(frame));
+        headlessQueueButtons(sessionButtons(frame));
         runFrame();
     }
     rusage usage;

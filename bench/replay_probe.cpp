@@ -1,16 +1,17 @@
 // The average frame of a recorded game: the replay played through the real
-// main loop, flat out, each frame measured but its presentation (callgrind
-// leaves platformPresentFrame out; see instructions.sh).
+// main loop, flat out, on the headless front end, which shows nothing (the
+// presentation is measured apart, in the window scenes).
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app.h"
+#include "app/replay_report.h"
+#include "app/replay_world.h"
 #include "bench/bench.h"
 #include "bench/frame_bytes.h"
 #include "bench/levers.h"
 #include "platform/replay.h"
 #include "shell/options.h"
-#include "shell/replay_report.h"
-#include "shell/replay_world.h"
 #include "shell/shell.h"
 
 int probeReplay(const char* path) {
@@ -20,7 +21,7 @@ int probeReplay(const char* path) {
     char replay[] = "--replay";
     char fast[] = "--fast";
     char* argv[] = {name, replay, const_cast<char*>(path), fast, nullptr};
-    readOptions(4, argv);
+    readCommandLine(4, argv);
     if (!startSessionRecording()) {
         fprintf(stderr, "cannot play the replay %s: %s%s\n", path, platformReplayError().c_str(),
                 replayWorldError().c_str());

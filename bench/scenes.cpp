@@ -6,22 +6,24 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app.h"
 #include "bench/bench_card.h"
 #include "bench/old_presentation.h"
 #include "bench/presentation_scenes.h"
 #include "bench/score_scene.h"
 #include "game/achievements.h"
+#include "game/game_flow.h"
+#include "game/highscores.h"
 #include "game/play.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
 #include "screens/screens.h"
-#include "shell/backdrop.h"
 #include "shell/options.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 
 // The test clock stands still during a frame, so the power's seconds and the
 // banner's phase stay where they were set.
@@ -32,15 +34,14 @@ bool benchStartGame(const char* recordPath) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     benchCard();
-    platformUseScriptedButtons(true);
-    platformUseTestClock(BENCH_TICKS);
+    headlessSetTicks(BENCH_TICKS);
     char name[] = "brakkal2";
     char record[] = "--record";
     char* argv[] = {name, record, const_cast<char*>(recordPath), nullptr};
     int argc = recordPath ? 3 : 1;
     if (recordPath) {
         // The recording starts before anything reads the clock, as the game does it.
-        readOptions(argc, argv);
+        readCommandLine(argc, argv);
         if (!startSessionRecording()) return false;
     }
     if (!startGame(argc, argv)) return false;
@@ -56,19 +57,17 @@ bool benchStartGame(const char* recordPath) {
 void benchStopGame() {
     freeOldPresentation();
     shutDownGame();
-    platformUseScriptedButtons(false);
-    platformUseRealClock();
     benchRemoveCard();
 }
 
-typedef void (*Handler)();
-static const Handler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame};
-
-void gameFrame() {
-    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
-    platformReadButtons();
-    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_PAUSE) screenHandlers[screenState]();
-    overlayDraw();
+// Every measured frame is the game's own, runFrame, linked with the headless
+// front end: it shows nothing, and its clock moves by the pacing sleep
+// instead of sleeping. Each starts at the same tick, 16 ms after the last
+// frame's pacing mark, so that each waits the same and draws its banner at
+// the same moment.
+static void startFrameAtBenchTicks() {
+    headlessSetTicks(BENCH_TICKS);
+    startFramePacing();
 }
 
 // ---- The heaviest play field ----------------------------------------------
@@ -83,8 +82,8 @@ static constexpr int32_t FIELD_WIDTH = 320;
 
 struct PlayField {
     PlayState play;
-    int32_t score, level, lives, rockWidth, rockSize, thunderOdds, respawnTimer, rayX, rayFrames,
-        facingRight, playStartReleased;
+    int32_t score, level, lives, rockWidth, rockSize, thunderOdds, respawnTimer, rayX, rayFrames, facingRight,
+        playStartReleased;
     std::vector<Rock> falling, landed;
     std::vector<Explosion> explosions;
 };
@@ -105,8 +104,7 @@ static std::vector<Rock> fullHeap() {
 
 // Five rocks in the air, clear of the hero and of the heap for this frame.
 static std::vector<Rock> rocksInTheAir() {
-    return {Rock{96, -8, 1, 0}, Rock{136, 0, 1, 1}, Rock{176, 12, 1, 2}, Rock{264, 24, 1, 3},
-            Rock{304, 36, 1, 4}};
+    return {Rock{96, -8, 1, 0}, Rock{136, 0, 1, 1}, Rock{176, 12, 1, 2}, Rock{264, 24, 1, 3}, Rock{304, 36, 1, 4}};
 }
 
 // Rocks that would have rested at the exit's height, at every stage of their
@@ -155,7 +153,7 @@ static void restoreField(const PlayField& f) {
 }
 
 void buildHeaviestPlayField() {
-    resetPlayState();
+    resetGame();
     uint32_t now = platformTicks();
     level = 27;
     lives = 6;
@@ -194,7 +192,7 @@ static void preparePlayField() {
         heaviestFieldBuilt = true;
     }
     restoreField(heaviestField);
-    platformSetTicks(BENCH_TICKS);
+    headlessSetTicks(BENCH_TICKS);
     srand(BENCH_SEED);
 }
 
@@ -225,6 +223,7 @@ static void noBanner() { notificationQueue.clear(); }
 static void prepareSplash() {
     noBanner();
     screenState = SCREEN_SPLASH;
+    startFrameAtBenchTicks();
 }
 
 static void prepareMenu() {
@@ -233,7 +232,7 @@ static void prepareMenu() {
     if (!shownOnce) {
         // The menu places its rocks on its first frame.
         screenState = SCREEN_MENU;
-        gameFrame();
+        runFrame();
         shownOnce = true;
     }
     screenState = SCREEN_MENU;
@@ -243,13 +242,15 @@ static void prepareMenu() {
     menuLoneRockY = 100;
     menuRocks = {Rock{0, 20, 1, 0}, Rock{144, 60, 1, 1}, Rock{272, 150, 1, 2}};
     srand(BENCH_SEED);
+    startFrameAtBenchTicks();
 }
 
 static void preparePlay() {
     noBanner();
     preparePlayField();
     screenState = SCREEN_PLAY;
-    platformQueueButtons(buttonsHeld({BUTTON_RIGHT}));
+    headlessQueueButtons(buttonsHeld({BUTTON_RIGHT}));
+    startFrameAtBenchTicks();
 }
 
 static void preparePause() {
@@ -257,6 +258,7 @@ static void preparePause() {
     preparePlayField();
     screenState = SCREEN_PAUSE;
     startReleased = 1;
+    startFrameAtBenchTicks();
 }
 
 static void prepareScoreChange() {
@@ -273,17 +275,17 @@ static void preparePlayWithBanner() {
 
 void drawHeaviestFrameWithBanner() {
     preparePlayWithBanner();
-    gameFrame();
+    runFrame();
 }
 
 const Scene benchScenes[] = {
-    {"splash", "splash screen: two texts", prepareSplash, gameFrame},
-    {"menu", "title menu: background, four rocks, score table, items", prepareMenu, gameFrame},
-    {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, gameFrame},
-    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, gameFrame},
-    {"pause", "pause screen over the heaviest play field", preparePause, gameFrame},
+    {"splash", "splash screen: two texts", prepareSplash, runFrame},
+    {"menu", "title menu: background, four rocks, score table, items", prepareMenu, runFrame},
+    {"play", "heaviest play frame: 380 small rocks, 5 falling, 6 explosions, power", preparePlay, runFrame},
+    {"score", "heaviest play frame in which a rock lands: the score changes", prepareScoreChange, runFrame},
+    {"pause", "pause screen over the heaviest play field", preparePause, runFrame},
     {"overlay", "overlayDraw alone, description phase", prepareBanner, overlayDraw},
-    {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, gameFrame},
+    {"play+banner", "heaviest play frame with a banner over it", preparePlayWithBanner, runFrame},
     {"window", "presentation: the picture in a 320x240 window", prepareWindow, presentationFrame},
     {"window-2x", "presentation: a 640x480 window", prepareWindow2x, presentationFrame},
     {"window-3x", "presentation: a 960x720 window", prepareWindow3x, presentationFrame},

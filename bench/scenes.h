@@ -12,16 +12,12 @@ struct Scene {
     const char* name;
     const char* what;
     void (*prepare)();  // puts the scene back before a frame
-    void (*frame)();    // one frame of it: what the main loop does but the sleep and the flip
+    void (*frame)();    // one frame of it: the game's runFrame, headless
 };
 
 extern const Scene benchScenes[];
 extern const int benchSceneCount;
 const Scene* findScene(const char* name);
-
-// The main loop's frame without the pacing sleep and the flip: the screen
-// cleared, the buttons read, the screen's handler, the overlay on top.
-void gameFrame();
 
 // The heaviest play field the rules allow, set into the game globals.
 void buildHeaviestPlayField();

@@ -3,6 +3,8 @@
 #include "fuzz/fuzz_support.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string whole = bytes.substr(0, size - size % ACHIEVEMENT_RECORD_SIZE);

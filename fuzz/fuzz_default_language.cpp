@@ -7,6 +7,8 @@
 #include "store/exp.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 // Eighteen records, none unlocked: a game the store knows.
 static std::string knownGame() {
     std::vector<AchievementRecord> records;

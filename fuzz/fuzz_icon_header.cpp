@@ -3,6 +3,8 @@
 #include "store/exp.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     resetCard(true);
     exerciseStore();

@@ -7,6 +7,8 @@
 #include "store/exp.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     removeTree(scratchDir() + "/card");
-    expSetStoreRoot(cardRoot());
+    expSetStoreRoot(cardRoot().c_str());
     writeFile(cardRoot() + "activeexp", active);
     if (isSafeProfileName(line)) writeFile(cardRoot() + line + "/exp.cfg", config);
     int result = exerciseStore();

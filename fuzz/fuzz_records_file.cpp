@@ -4,8 +4,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/play_state.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 
 static bool sameRows(const std::vector<ScoreEntry>& a, const std::vector<ScoreEntry>& b) {
     if (a.size() != b.size()) return false;

@@ -2,6 +2,9 @@
 // the game's use of the store on a card that holds the input.
 #include "fuzz/fuzz_support.h"
 #include "store/formats.h"
+#include "store/little_endian.h"
+
+using namespace expstore;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -19,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The start was counted on top of what the card held.
     std::string after = readFile(gameDirectory() + "exp.summary");
     FUZZ_CHECK(after.size() == SUMMARY_SIZE);
-    FUZZ_CHECK(int32At(after, 16) == int32_t(uint32_t(fromCard.startCount) + 1));
+    FUZZ_CHECK(readLittleInt32(after, 16) == int32_t(uint32_t(fromCard.startCount) + 1));
     return 0;
 }

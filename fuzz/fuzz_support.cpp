@@ -81,7 +81,7 @@ void resetCard(bool withGame) {
     writeFile(cardRoot() + "ann/exp.cfg", "name=Ann\nlang=english\n");
     std::error_code ignored;
     if (withGame) fs::create_directories(gameDirectory() + "saves", ignored);
-    expSetStoreRoot(cardRoot());
+    expSetStoreRoot(cardRoot().c_str());
 }
 
 // A 24 × 24 icon's header is all the store reads of it.

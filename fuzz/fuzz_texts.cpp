@@ -6,6 +6,8 @@
 #include "game/achievements.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 static bool sameTexts(const std::vector<TextRecord>& a, const std::vector<TextRecord>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i++) {

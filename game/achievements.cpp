@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "shell/shell.h"
@@ -13,15 +14,25 @@
 // Points add up to 500. The flag marks the three hardest; the store only
 // keeps it.
 const AchievementDefinition achievementList[GAME_ACHIEVEMENTS] = {
-    {1, 20, 0},  {2, 40, 0},  {3, 60, 0},  {4, 20, 0},  {5, 40, 0},  {6, 10, 0},
-    {7, 10, 0},  {8, 10, 0},  {9, 10, 0},  {10, 10, 0}, {11, 10, 0}, {12, 10, 0},
-    {13, 50, 1}, {14, 25, 0}, {15, 20, 0}, {16, 30, 0}, {17, 75, 1}, {18, 50, 1},
+    {ACHIEVEMENT_LEVEL_5, 20, 0},
+    {ACHIEVEMENT_LEVEL_10, 40, 0},
+    {ACHIEVEMENT_LEVEL_15, 60, 0},
+    {ACHIEVEMENT_FALL, 20, 0},
+    {ACHIEVEMENT_DEEP_FALL, 40, 0},
+    {ACHIEVEMENT_HIGH_JUMP_OBJECT, 10, 0},
+    {ACHIEVEMENT_JUMP_SPEED_OBJECT, 10, 0},
+    {ACHIEVEMENT_ROCK_BREAKER_OBJECT, 10, 0},
+    {ACHIEVEMENT_RUN_SPEED_OBJECT, 10, 0},
+    {ACHIEVEMENT_FLY_OBJECT, 10, 0},
+    {ACHIEVEMENT_CLIMB_OBJECT, 10, 0},
+    {ACHIEVEMENT_EXTRA_LIFE_OBJECT, 10, 0},
+    {ACHIEVEMENT_LONG_CLIMB, 50, 1},
+    {ACHIEVEMENT_ALL_OBJECTS, 25, 0},
+    {ACHIEVEMENT_TEN_ROCKS_SHATTERED, 20, 0},
+    {ACHIEVEMENT_SEVEN_LIVES, 30, 0},
+    {ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR, 75, 1},
+    {ACHIEVEMENT_OUT_OF_THE_WELL, 50, 1},
 };
-
-// Achievement j takes text line 2j + 9 as its title and 2j + 10 as its
-// description in every language file.
-static int titleLine(int id) { return 9 + 2 * id; }
-static int descriptionLine(int id) { return 10 + 2 * id; }
 
 static void defineAchievements() {
     for (const AchievementDefinition& a : achievementList) expAddAchievement(a.id, a.points, a.flag);
@@ -33,8 +44,8 @@ static void defineTextsInEveryLanguage() {
     for (int i = 0; i < textTable.languageCount(); i++) {
         textTable.load(i);
         for (const AchievementDefinition& a : achievementList)
-            expSetAchievementText(a.id, textTable.line(titleLine(a.id)),
-                                  textTable.line(descriptionLine(a.id)), textTable.languageName(i));
+            expSetAchievementText(a.id, textTable.line(achievementTitleLine(a.id)),
+                                  textTable.line(achievementDescriptionLine(a.id)), textTable.languageName(i));
     }
 }
 

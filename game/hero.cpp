@@ -1,5 +1,6 @@
 // The hero's moves: walking with push-back and climbing, the walking pictures
 // and footsteps, jumping, flying, falling and landing.
+#include "game/achievements.h"
 #include "game/hero.h"
 
 #include "game/play.h"
@@ -51,7 +52,7 @@ static void climbIfClimbing() {
     if (!powerIs(Climb)) return;
     play.heroY -= FALL_STEP + 1;
     play.climbFrames += 1;
-    if (play.climbFrames >= CLIMB_FRAMES_FOR_ACHIEVEMENT) expUnlock(13);
+    if (play.climbFrames >= CLIMB_FRAMES_FOR_ACHIEVEMENT) expUnlock(ACHIEVEMENT_LONG_CLIMB);
 }
 
 // Advances the walking cycle first..first+7 and plays the footsteps.
@@ -89,10 +90,10 @@ void showStandingPicture() {
 
 void checkFallAchievements() {
     if (play.fallDistance > 71 && wellDepth() > 4) {
-        expUnlock(5);
-        expUnlock(4);
+        expUnlock(ACHIEVEMENT_DEEP_FALL);
+        expUnlock(ACHIEVEMENT_FALL);
     } else if (play.fallDistance > 23 && wellDepth() > 1) {
-        expUnlock(4);
+        expUnlock(ACHIEVEMENT_FALL);
     }
 }
 

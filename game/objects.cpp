@@ -1,4 +1,5 @@
 // The falling object, its seven powers, and the ray.
+#include "game/achievements.h"
 #include "game/objects.h"
 
 #include <cstdlib>
@@ -54,7 +55,7 @@ int heroTouchesObject() {
            play.objectY - OBJECT_SIZE < play.heroY && play.heroY < play.objectY + OBJECT_SIZE;
 }
 
-// Achievements 6 to 12 stand for the kinds 1 to 7.
+// One achievement for each kind, in the kinds' order.
 void collectObject() {
     play.powerActive = 1;
     play.objectState = OBJECT_NONE;
@@ -62,11 +63,11 @@ void collectObject() {
     int32_t kind = play.objectKind;
     if (kind >= HighJump && kind <= ExtraLife) {
         play.collected[kind - 1] = 1;
-        expUnlock(5 + kind);
+        expUnlock(ACHIEVEMENT_HIGH_JUMP_OBJECT + (kind - HighJump));
     }
     if (kind == ExtraLife) {
         lives += 1;
-        if (lives == LIVES_FOR_ACHIEVEMENT) expUnlock(16);
+        if (lives == LIVES_FOR_ACHIEVEMENT) expUnlock(ACHIEVEMENT_SEVEN_LIVES);
         play.powerActive = 0;
     }
 }

@@ -1,10 +1,10 @@
 // The play screen: one call of playFrame is one tick of the game world.
+#include "game/achievements.h"
 #include "game/play.h"
-
-#include <SDL/SDL_mixer.h>
 
 #include <cstdlib>
 
+#include "game/game_flow.h"
 #include "game/hero.h"
 #include "game/objects.h"
 #include "game/play_state.h"
@@ -12,7 +12,6 @@
 #include "game/scene.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -36,17 +35,14 @@ int heroAtExit() {
 }
 
 void loseLife() {
-    if (play.powerActive && play.objectKind == Fly && landedRockUnderHero() == 0) expUnlock(17);
+    if (play.powerActive && play.objectKind == Fly && landedRockUnderHero() == 0) expUnlock(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR);
     // The hero reappears at the exit's height, well to the side of it.
     do {
         play.heroY = play.exitY;
         play.heroX = 16 * (rand() % RESPAWN_COLUMNS);
     } while (heroNearExit());
     lives -= 1;
-    if (lives == 0) {
-        insertHighScore();
-        screenState = SCREEN_MENU;
-    }
+    if (lives == 0) endGame();
     play.heroState = Respawning;
     respawnTimer = RESPAWN_FRAMES;
     play.powerActive = 0;
@@ -65,8 +61,7 @@ static bool pauseRequested() {
     bool startHeld = platformButtonHeld(BUTTON_START);
     if (!startHeld) playStartReleased = 1;
     if (!startHeld || playStartReleased != 1) return false;
-    screenState = SCREEN_PAUSE;
-    playStartReleased = 0;
+    pauseGame();
     return true;
 }
 
@@ -78,7 +73,7 @@ static void pickUpObject() {
     if (!heroTouchesObject()) return;
     score += 10;
     collectObject();
-    if (allCollected()) expUnlock(14);
+    if (allCollected()) expUnlock(ACHIEVEMENT_ALL_OBJECTS);
     playSound(powerSound);
 }
 
@@ -92,24 +87,19 @@ static void runPowerClock() {
     }
 }
 
-static void setVolume(int32_t volume) {
-    masterVolume = volume;
-    Mix_Volume(-1, masterVolume);
-}
-
 static void readPlayButtons() {
     play.leftHeld = anyHeld({BUTTON_LEFT, BUTTON_UP_LEFT, BUTTON_DOWN_LEFT});
     play.rightHeld = anyHeld({BUTTON_RIGHT, BUTTON_UP_RIGHT, BUTTON_DOWN_RIGHT});
     play.jumpHeld = anyHeld({BUTTON_X, BUTTON_Y, BUTTON_A, BUTTON_B});
     if (platformButtonHeld(BUTTON_VOLUME_UP) && masterVolume <= VOLUME_UP_LIMIT)
-        setVolume(masterVolume + VOLUME_STEP);
+        setMasterVolume(masterVolume + VOLUME_STEP);
     if (platformButtonHeld(BUTTON_VOLUME_DOWN) && masterVolume > VOLUME_DOWN_LIMIT)
-        setVolume(masterVolume - VOLUME_STEP);
+        setMasterVolume(masterVolume - VOLUME_STEP);
 }
 
 // The well recorded at the last deep landing: climbing out of it counts.
 static void checkWellEscape() {
-    if (play.wellTop > 0 && play.wellTop >= play.heroY) expUnlock(18);
+    if (play.wellTop > 0 && play.wellTop >= play.heroY) expUnlock(ACHIEVEMENT_OUT_OF_THE_WELL);
 }
 
 static void checkExit() {

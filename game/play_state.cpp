@@ -27,21 +27,3 @@ int allCollected() {
         if (flag == 0) return 0;
     return 1;
 }
-
-void resetPlayState() {
-    play = PlayState();
-    score = 0;
-    level = 1;
-    lives = 3;
-    rockWidth = 32;
-    rockSize = 0;
-    thunderOdds = 200;
-    respawnTimer = 60;
-    rayX = 0;
-    rayFrames = 0;
-    facingRight = 0;
-    playStartReleased = 0;
-    fallingRocks.clear();
-    landedRocks.clear();
-    explosions.clear();
-}

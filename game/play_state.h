@@ -87,7 +87,3 @@ extern std::vector<Explosion> explosions;
 
 void resetCollected();
 int allCollected();
-
-// Puts every piece of game state back to its value at program start. For
-// tests and replays, which run many games in one process.
-void resetPlayState();

@@ -1,5 +1,6 @@
 // Rocks: the start of a level, falling and landing, explosions, and the
 // collision tests between the hero and the rocks.
+#include "game/achievements.h"
 #include "game/rocks.h"
 
 #include <cstdlib>
@@ -32,9 +33,9 @@ void spawnRock() {
 }
 
 static void unlockLevelAchievement() {
-    if (level == 5) expUnlock(1);
-    if (level == 10) expUnlock(2);
-    if (level == 15) expUnlock(3);
+    if (level == 5) expUnlock(ACHIEVEMENT_LEVEL_5);
+    if (level == 10) expUnlock(ACHIEVEMENT_LEVEL_10);
+    if (level == 15) expUnlock(ACHIEVEMENT_LEVEL_15);
 }
 
 void startLevel() {
@@ -193,7 +194,7 @@ static void shatterFallingRock(size_t index) {
     playSound(explosionSound);
     fallingRocks.erase(fallingRocks.begin() + index);
     play.rocksShattered += 1;
-    if (play.rocksShattered == SHATTERED_FOR_ACHIEVEMENT) expUnlock(15);
+    if (play.rocksShattered == SHATTERED_FOR_ACHIEVEMENT) expUnlock(ACHIEVEMENT_TEN_ROCKS_SHATTERED);
     spawnIfTooFewFalling();
 }
 

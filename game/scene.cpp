@@ -11,6 +11,7 @@
 #include "game/field_layer.h"
 #include "game/line_format.h"
 #include "game/play_state.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/clock.h"
 #include "shell/assets.h"
@@ -24,9 +25,6 @@ static const int32_t RAY_Y = 30;
 static const int32_t LAST_EXPLOSION_FRAME = 5;
 static const int32_t POWER_SECONDS = 30;
 static const int32_t RED_FROM_SECONDS = 5;
-static const int32_t LEVEL_LINE = 8;
-static const int32_t LIVES_LINE = 9;
-static const int32_t SCORE_LINE = 10;
 static const char* const STATUS_GAP = "     ";
 
 static SDL_Surface* const* explosionPictures() {
@@ -196,11 +194,11 @@ static void drawShadowedNumber(const std::string& before, int32_t number, const 
 // score, which changes at every landing, is drawn apart from the rest
 // when the score's line allows it.
 static int drawStatusLine() {
-    std::string head = formatNumberLine(textTable.line(LEVEL_LINE), level) + STATUS_GAP +
-                       formatNumberLine(textTable.line(LIVES_LINE), lives) + STATUS_GAP;
+    std::string head = formatNumberLine(textTable.line(LINE_LEVEL), level) + STATUS_GAP +
+                       formatNumberLine(textTable.line(LINE_LIVES), lives) + STATUS_GAP;
     std::string beforeScore, afterScore;
-    if (!splitNumberLine(textTable.line(SCORE_LINE), beforeScore, afterScore)) {
-        std::string status = head + formatNumberLine(textTable.line(SCORE_LINE), score) + STATUS_GAP;
+    if (!splitNumberLine(textTable.line(LINE_SCORE), beforeScore, afterScore)) {
+        std::string status = head + formatNumberLine(textTable.line(LINE_SCORE), score) + STATUS_GAP;
         drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
         return textWidth(status.c_str());
     }

@@ -10,6 +10,7 @@
 #include "overlay/embedded_data.h"
 #include "overlay/overlay.h"
 #include "overlay/rendered_texts.h"
+#include "overlay/text_keeping.h"
 #include "platform/clock.h"
 
 int32_t overlayEnabled = 1;
@@ -71,16 +72,8 @@ static SDL_Surface* keyedSurfaceFromBmp(const unsigned char* bytes, size_t size)
 // A banner draws the same one to three texts for some three hundred frames:
 // each is rendered once and kept until its banner is gone.
 static RenderedTexts renderedTexts(8);
-static bool textCacheEnabled = true;
-static bool encodeKeptTexts = true;
 
 static void forgetRenderedTexts() { renderedTexts.clear(); }
-
-void overlaySetTextCaching(bool keep, bool encode) {
-    textCacheEnabled = keep;
-    encodeKeptTexts = encode;
-    forgetRenderedTexts();
-}
 
 static void freeImages() {
     if (badgeSurface) SDL_FreeSurface(badgeSurface);
@@ -91,6 +84,8 @@ static void freeImages() {
 
 void overlayInit(SDL_Surface* screen) {
     overlayScreen = screen;
+    // The first frame of this start is still to come.
+    firstDrawDone = false;
     freeImages();
     badgeSurface = keyedSurfaceFromBmp(overlayBadgeBmp, overlayBadgeBmpSize);
     capSurface = keyedSurfaceFromBmp(overlayCapBmp, overlayCapBmpSize);
@@ -109,23 +104,17 @@ void overlayFree() {
 
 void overlaySetEnabled(int flag) { overlayEnabled = flag; }
 
-void overlayReset() {
-    notificationQueue.clear();
-    forgetRenderedTexts();
-    firstDrawDone = false;
-    overlayEnabled = 1;
-}
-
 void overlayDrawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green,
                      int blue, TTF_Font* font) {
     if (!surface || !text || !text[0] || !font) return;
     SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
-    SDL_Surface* rendered = textCacheEnabled ? renderedTexts.render(font, text, colour, encodeKeptTexts)
-                                             : TTF_RenderText_Blended(font, text, colour);
+    TextKeeping keeping = textKeeping();
+    SDL_Surface* rendered = keeping.keep ? renderedTexts.render(font, text, colour, keeping.encode)
+                                         : TTF_RenderText_Blended(font, text, colour);
     if (!rendered) return;
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, surface, &at);
-    if (!textCacheEnabled) SDL_FreeSurface(rendered);
+    if (!keeping.keep) SDL_FreeSurface(rendered);
 }
 
 static void blitAt(SDL_Surface* image, int x, int y) {

@@ -40,12 +40,5 @@ void overlayInit(SDL_Surface* screen);
 void overlayDraw();
 void overlayFree();
 void overlaySetEnabled(int flag);
-// Back to the state at program start: no banners, first frame still to come,
-// banners on. For tests and replays, which run many starts in one process.
-void overlayReset();
 void overlayDrawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green,
                      int blue, _TTF_Font* font);
-// The front banner's texts are rendered once, encoded for fast drawing and
-// kept until it is gone. The benchmark and the tests switch either step off
-// to compare; without keeping, every text is rendered anew.
-void overlaySetTextCaching(bool keep, bool encode);

@@ -7,7 +7,7 @@ static Uint32 packColour(SDL_Color colour) {
 SDL_Surface* RenderedTexts::render(TTF_Font* font, const char* text, SDL_Color colour, bool encode) {
     Uint32 packed = packColour(colour);
     for (Entry& entry : entries) {
-        if (entry.is(font, packed, text)) {
+        if (entry.is(font, packed, text) && entry.encoded == encode) {
             entry.lastUse = ++useCounter;
             return entry.surface;
         }
@@ -23,7 +23,7 @@ SDL_Surface* RenderedTexts::render(TTF_Font* font, const char* text, SDL_Color c
         SDL_FreeSurface(entries[oldest].surface);
         entries.erase(entries.begin() + long(oldest));
     }
-    entries.push_back(Entry{font, packed, text, rendered, ++useCounter});
+    entries.push_back(Entry{font, packed, encode, text, rendered, ++useCounter});
     return rendered;
 }
 

@@ -11,7 +11,7 @@
 
 class RenderedTexts {
 public:
-    explicit RenderedTexts(size_t capacity) : capacity(capacity) {}
+    explicit RenderedTexts(size_t kept) : capacity(kept) {}
     ~RenderedTexts() { clear(); }
     RenderedTexts(const RenderedTexts&) = delete;
     RenderedTexts& operator=(const RenderedTexts&) = delete;
@@ -19,7 +19,8 @@ public:
     // The text rendered blended in the font and colour, kept for later calls,
     // or null when it cannot be rendered. The surface belongs to the cache.
     // With `encode`, a new surface is encoded at its first blit into runs in
-    // the screen's format: clear pixels skipped, solid ones copied.
+    // the screen's format: clear pixels skipped, solid ones copied. A text
+    // kept the other way is not taken for it.
     SDL_Surface* render(TTF_Font* font, const char* text, SDL_Color colour, bool encode);
     void clear();
     // Whether that text is kept now.
@@ -30,6 +31,7 @@ private:
         bool is(TTF_Font* f, Uint32 c, const char* t) const { return font == f && colour == c && text == t; }
         TTF_Font* font;
         Uint32 colour;
+        bool encoded;
         std::string text;
         SDL_Surface* surface;
         unsigned lastUse;

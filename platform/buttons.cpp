@@ -2,8 +2,6 @@
 
 #include <SDL/SDL.h>
 
-#include <deque>
-
 #include "platform/controls.h"
 #include "platform/replay.h"
 
@@ -18,8 +16,6 @@ static WindowEvents currentWindowEvents;
 // The Return of Alt+Enter is no Start, even when Alt is let go first or the
 // mode change leaves SDL's key state behind: only Return pressed anew is.
 static bool returnSwitchedDisplay = false;
-static bool scripted = false;
-static std::deque<ButtonFrame> scriptedFrames;
 
 bool platformOpenButtons() {
     controlsLoad();
@@ -56,7 +52,6 @@ static bool switchesDisplay(const SDL_keysym& key) { return key.sym == SDLK_RETU
 // The player may still close the window, switch full screen or take pictures
 // while a replay runs.
 static void readEventsDuringReplay() {
-    if (scripted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) currentWindowEvents.closeRequested = true;
@@ -165,14 +160,7 @@ void platformReadButtons() {
         readEventsDuringReplay();
         return;
     }
-    if (!scripted) {
-        readSdlFrame();
-    } else if (scriptedFrames.empty()) {
-        currentFrame = ButtonFrame();
-    } else {
-        currentFrame = scriptedFrames.front();
-        scriptedFrames.pop_front();
-    }
+    readSdlFrame();
     replayRecordFrame(currentFrame, currentWindowEvents);
 }
 
@@ -184,26 +172,3 @@ bool platformButtonHeld(int button) {
 }
 
 const WindowEvents& platformWindowEvents() { return currentWindowEvents; }
-
-void platformUseScriptedButtons(bool on) {
-    scripted = on;
-    scriptedFrames.clear();
-    currentFrame = ButtonFrame();
-    currentWindowEvents = WindowEvents();
-}
-
-void platformQueueButtons(const ButtonFrame& frame) { scriptedFrames.push_back(frame); }
-
-void platformClearScriptedButtons() { scriptedFrames.clear(); }
-
-ButtonFrame buttonsHeld(std::initializer_list<int> held) {
-    ButtonFrame frame;
-    for (int b : held) frame.held |= 1u << b;
-    return frame;
-}
-
-ButtonFrame buttonsPressed(std::initializer_list<int> pressed) {
-    ButtonFrame frame = buttonsHeld(pressed);
-    for (int b : pressed) addPress(frame, b);
-    return frame;
-}

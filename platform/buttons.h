@@ -2,11 +2,11 @@
 //
 // On the handheld they are the buttons of SDL joystick 0. On a desktop the
 // keyboard stands in for them, and joystick 0 is a common gamepad; which key
-// and pad input is which button is in platform/controls.h. Tests, the
-// benchmark and replays feed scripted frames instead.
+// and pad input is which button is in platform/controls.h. A replay feeds
+// its recorded frames instead. The tests, the benchmark and the bot link a
+// front end of scripted frames in place of this one (tests/headless).
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 struct _SDL_Joystick;
 
@@ -65,13 +65,3 @@ void platformReadButtons();
 const ButtonFrame& platformButtons();
 bool platformButtonHeld(int button);
 const WindowEvents& platformWindowEvents();
-
-// Scripted input: while on, platformReadButtons takes the queued frames one
-// per call (nothing held once the queue is empty) and reads no SDL events.
-void platformUseScriptedButtons(bool on);
-void platformQueueButtons(const ButtonFrame& frame);
-void platformClearScriptedButtons();
-
-// Helpers for building frames.
-ButtonFrame buttonsHeld(std::initializer_list<int> held);
-ButtonFrame buttonsPressed(std::initializer_list<int> pressed);  // pressed and held

@@ -2,33 +2,28 @@
 
 #include <SDL/SDL.h>
 
-#include "platform/replay.h"
+#include <ctime>
 
-static bool testClock = false;
-static uint32_t testTicks = 0;
+#include "platform/replay.h"
 
 uint32_t platformTicks() {
     uint32_t ticks;
     if (replayNextTicks(ticks)) return ticks;
-    ticks = testClock ? testTicks : SDL_GetTicks();
+    ticks = SDL_GetTicks();
     replayRecordTicks(ticks);
     return ticks;
 }
 
+// A replay played flat out does not wait.
 void platformDelay(uint32_t milliseconds) {
     if (platformReplaying() && !replayPaced()) return;
-    if (testClock)
-        testTicks += milliseconds;
-    else
-        SDL_Delay(milliseconds);
+    SDL_Delay(milliseconds);
 }
 
-void platformUseTestClock(uint32_t startTicks) {
-    testClock = true;
-    testTicks = startTicks;
+uint32_t platformSeconds() {
+    uint32_t seconds;
+    if (replayNextSeconds(seconds)) return seconds;
+    seconds = uint32_t(time(nullptr));
+    replayRecordSeconds(seconds);
+    return seconds;
 }
-
-void platformUseRealClock() { testClock = false; }
-bool platformTestClockActive() { return testClock; }
-void platformSetTicks(uint32_t ticks) { testTicks = ticks; }
-void platformAdvanceTicks(uint32_t milliseconds) { testTicks += milliseconds; }

@@ -1,17 +1,14 @@
-// The millisecond clock and the pacing sleep.
+// The millisecond clock, the pacing sleep and the seconds that seed the
+// random numbers.
 //
-// Every reading of time in the game goes through here, so tests and replays
-// can run frames on a clock of their own without waiting.
+// Every reading of time in the game goes through here, so that a replay
+// gives back the readings it recorded. The tests, the benchmark and the bot
+// link a clock of their own in place of this one (tests/headless), which
+// moves only when told and never sleeps.
 #pragma once
 #include <cstdint>
 
 uint32_t platformTicks();
 void platformDelay(uint32_t milliseconds);
-
-// Test clock: platformTicks returns the set time, and platformDelay moves it
-// forward instead of sleeping.
-void platformUseTestClock(uint32_t startTicks);
-void platformUseRealClock();
-bool platformTestClockActive();
-void platformSetTicks(uint32_t ticks);
-void platformAdvanceTicks(uint32_t milliseconds);
+// The time in seconds: recorded, or replayed.
+uint32_t platformSeconds();

@@ -12,6 +12,7 @@
 #include "platform/presentation_layout.h"
 
 struct SDL_Surface;
+struct WindowEvents;
 
 // Sets the window's caption, reads the desktop, creates the picture and opens
 // the asked mode. SDL's video must be set up. False when no mode opens.
@@ -32,3 +33,10 @@ const PresentationLayout& platformPresentationLayout();
 std::string platformSaveScreenshot();
 // Frees the picture; the display surface goes with SDL_Quit.
 void platformClosePresentation();
+
+// The main loop's last step: switches between window and full screen when
+// Alt+Enter asked for it, shows the finished frame, and saves it as a
+// screenshot when F12 asked for one. In a file of its own
+// (platform/show_frame.cpp), so that a front end without a display
+// (tests/headless) leaves it out at link time.
+void platformShowFrame(const WindowEvents& events);

@@ -68,13 +68,13 @@ void platformPrepareDesktopProfile() {
     }
     // Whatever stands at "activeexp", another program put it there.
     struct stat status;
-    if (lstat((expStoreRoot() + "activeexp").c_str(), &status) == 0) return;
+    if (lstat((std::string(expStoreRoot()) + "activeexp").c_str(), &status) == 0) return;
     std::string login = loginName();
     std::string profile = directoryNameFor(login);
     // The player's profile from an earlier start, or another program's, is
     // taken as it is; only a missing one is made.
-    if (expSelectProfile(profile)) return;
-    expCreateProfile(profile, login, gameLanguageFor(messagesLocale()));
+    if (expSelectProfile(profile.c_str())) return;
+    expCreateProfile(profile.c_str(), login.c_str(), gameLanguageFor(messagesLocale()).c_str());
 }
 
 #else

@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
+
+#include "store/little_endian.h"
 
 static const char REPLAY_MAGIC[16] = {'B', 'R', 'A', 'K', 'K', 'A', 'L', '2', ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
 static const size_t HEADER_BYTES = sizeof REPLAY_MAGIC + 4;
@@ -53,9 +54,7 @@ ReplayWorld replayDefaultWorld() {
 
 static void putU8(std::string& out, uint8_t value) { out += char(value); }
 
-static void putU32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; i++) out += char((value >> (8 * i)) & 0xFF);
-}
+static void putU32(std::string& out, uint32_t value) { expstore::appendLittle32(out, value); }
 
 static void putText(std::string& out, const std::string& text) {
     putU32(out, uint32_t(text.size()));
@@ -170,8 +169,8 @@ struct ReplayReader {
     }
     bool u32(uint32_t& value) {
         if (left() < 4) return false;
-        value = 0;
-        for (int i = 0; i < 4; i++) value |= uint32_t(uint8_t(bytes[at++])) << (8 * i);
+        value = expstore::readLittle32(bytes, at);
+        at += 4;
         return true;
     }
     bool text(std::string& value) {
@@ -386,25 +385,21 @@ bool replayNextTicks(uint32_t& ticks) {
     return true;
 }
 
-static bool secondsFixed = false;
-static uint32_t fixedSeconds = 0;
-
-void platformFixSeconds(uint32_t seconds) {
-    secondsFixed = true;
-    fixedSeconds = seconds;
+// A replay that has run out of seconds gives 0.
+bool replayNextSeconds(uint32_t& seconds) {
+    if (!replaying) return false;
+    seconds = 0;
+    if (!replaySeconds.empty()) {
+        seconds = replaySeconds.front();
+        replaySeconds.pop_front();
+    }
+    return true;
 }
 
-uint32_t platformSeconds() {
-    if (replaying) {
-        if (replaySeconds.empty()) return 0;
-        uint32_t seconds = replaySeconds.front();
-        replaySeconds.pop_front();
-        return seconds;
-    }
-    uint32_t seconds = secondsFixed ? fixedSeconds : uint32_t(time(nullptr));
+void replayRecordSeconds(uint32_t seconds) {
+    if (!recordFile) return;
     std::string record;
     putU8(record, TAG_SECONDS);
     putU32(record, seconds);
     writeRecord(record);
-    return seconds;
 }

@@ -89,15 +89,12 @@ bool platformReplaying();
 bool platformReplayFinished();
 int platformReplayFramesPlayed();
 
-// The time in seconds that seeds the random numbers: recorded, or replayed.
-uint32_t platformSeconds();
-// Makes platformSeconds give a fixed value (still recorded): for tools that
-// make replays of chosen games.
-void platformFixSeconds(uint32_t seconds);
-
-// Used by the buttons and the clock.
+// Used by the buttons and the clock: each reading is recorded while
+// recording; while replaying, the next recorded one takes its place (true).
 void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events);
 bool replayNextFrame(ButtonFrame& frame, WindowEvents& events);
 void replayRecordTicks(uint32_t ticks);
 bool replayNextTicks(uint32_t& ticks);
+void replayRecordSeconds(uint32_t seconds);
+bool replayNextSeconds(uint32_t& seconds);
 bool replayPaced();

@@ -42,7 +42,7 @@ static long highestNumber(const std::string& dir, const std::string& prefix, con
 }
 
 static std::string numberedName(const std::string& prefix, long number) {
-    char digits[16];
+    char digits[24];  // any long, its sign included
     snprintf(digits, sizeof digits, "%04ld", number);
     return prefix + digits + PICTURE_FILE_EXTENSION;
 }

@@ -5,6 +5,8 @@
 #include "store/exp.h"
 #include "store/formats.h"
 
+using namespace expstore;
+
 static bool listedAlready(const std::vector<AchievementEntry>& entries, int32_t id) {
     return std::any_of(entries.begin(), entries.end(), [id](const AchievementEntry& e) { return e.id == id; });
 }

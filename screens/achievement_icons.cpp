@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/bmp_header.h"
-#include "shell/little_endian.h"
+#include "store/little_endian.h"
 #include "shell/shell.h"
 #include "store/exp.h"
 
@@ -23,13 +23,13 @@ const int MAX_ICON_SIDE = 64;
 // top-down picture).
 bool iconSize(const std::string& bytes, int& width, int& height) {
     const unsigned char* info = reinterpret_cast<const unsigned char*>(bytes.data()) + 14;
-    if (little32(info) == 12) {
-        width = int(little16(info + 4));
-        height = int(little16(info + 6));
+    if (expstore::readLittle32(info) == 12) {
+        width = int(expstore::readLittle16(info + 4));
+        height = int(expstore::readLittle16(info + 6));
     } else {
         if (bytes.size() < 14 + 12) return false;
-        width = int(int32_t(little32(info + 4)));
-        height = int(int32_t(little32(info + 8)));
+        width = int(int32_t(expstore::readLittle32(info + 4)));
+        height = int(int32_t(expstore::readLittle32(info + 8)));
         if (height < 0 && height != INT32_MIN) height = -height;
     }
     return width >= 1 && width <= MAX_ICON_SIDE && height >= 1 && height <= MAX_ICON_SIDE;
@@ -102,8 +102,10 @@ const char* const CHECK_MARK[] = {
 }  // namespace
 
 SDL_Surface* loadAchievementIcon(int id, bool greyed) {
-    std::string bytes;
-    if (!screen || !expReadAchievementIcon(id, bytes, MAX_ICON_FILE)) return nullptr;
+    if (!screen) return nullptr;
+    std::string bytes(MAX_ICON_FILE, '\0');
+    bytes.resize(expReadAchievementIcon(id, &bytes[0], bytes.size()));
+    if (bytes.empty()) return nullptr;
     SDL_Surface* icon = decodeIcon(bytes);
     if (icon && greyed) greyOut(icon);
     return icon;

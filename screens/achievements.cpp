@@ -1,3 +1,4 @@
+#include "localisation/text_lines.h"
 #include "screens/achievements.h"
 
 #include <SDL/SDL.h>
@@ -19,14 +20,6 @@
 int32_t achievementsTopRow = 0;
 
 namespace {
-
-// Text lines of the language files.
-const int HEADING_LINE = 47;
-const int POINTS_LINE = 48;
-const int SECRET_TITLE_LINE = 49;
-const int SECRET_DESCRIPTION_LINE = 50;
-const int HINT_LINE = 51;
-const int NO_STORE_LINE = 53;
 
 const int PANEL_X = 4;
 const int PANEL_Y = 20;
@@ -123,8 +116,8 @@ ListedAchievement listAchievement(const AchievementEntry& entry) {
     a.entry = entry;
     a.points = std::to_string(entry.points);
     if (entry.secret) {
-        a.title = textTable.line(SECRET_TITLE_LINE);
-        a.descriptionLines = wrapText(textTable.line(SECRET_DESCRIPTION_LINE), ACHIEVEMENT_DESCRIPTION_WIDTH,
+        a.title = textTable.line(LINE_SECRET_TITLE);
+        a.descriptionLines = wrapText(textTable.line(LINE_SECRET_DESCRIPTION), ACHIEVEMENT_DESCRIPTION_WIDTH,
                                       ACHIEVEMENT_DESCRIPTION_LINES);
         return a;
     }
@@ -244,14 +237,14 @@ void drawNoStore() {
 
 void drawAchievementsScreen() {
     drawBackdrop();
-    drawShadowedLine(textTable.line(HEADING_LINE), ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, HEADING);
+    drawShadowedLine(textTable.line(LINE_ACHIEVEMENTS_HEADING), ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, HEADING);
     if (storeShown) {
         drawPointsLine();
         drawList();
     } else {
         drawNoStore();
     }
-    drawShadowedLine(textTable.line(HINT_LINE), ACHIEVEMENTS_HINT_X, ACHIEVEMENTS_HINT_Y, HINT);
+    drawShadowedLine(textTable.line(LINE_ACHIEVEMENTS_HINT), ACHIEVEMENTS_HINT_X, ACHIEVEMENTS_HINT_Y, HINT);
 }
 
 }  // namespace
@@ -260,8 +253,8 @@ void openAchievements() {
     releaseList();
     storeShown = expIsOpen() != 0;
     std::vector<AchievementEntry> entries = readAchievementEntries();
-    pointsLine = fillNumbers(textTable.line(POINTS_LINE), {earnedPoints(entries), totalPoints(entries)});
-    noStoreLines = wrapText(textTable.line(NO_STORE_LINE), NO_STORE_WIDTH, NO_STORE_LINES);
+    pointsLine = fillNumbers(textTable.line(LINE_ACHIEVEMENTS_POINTS), {earnedPoints(entries), totalPoints(entries)});
+    noStoreLines = wrapText(textTable.line(LINE_NO_ACHIEVEMENT_STORE), NO_STORE_WIDTH, NO_STORE_LINES);
     for (const AchievementEntry& entry : entries) listed.push_back(listAchievement(entry));
     secretIcon = makeSecretIcon();
     backdrop = makeBackdrop();

@@ -25,9 +25,7 @@ constexpr int ACHIEVEMENT_DESCRIPTION_WIDTH = 262;
 constexpr int ACHIEVEMENT_DESCRIPTION_LINES = 2;
 constexpr int SCROLL_BAR_X = 308;
 
-// The menu's hint that names the button, a text line of the language files,
-// and where the menu draws it.
-constexpr int ACHIEVEMENTS_MENU_HINT_LINE = 52;
+// Where the menu draws its hint that names the button.
 constexpr int ACHIEVEMENTS_MENU_HINT_X = 60;
 constexpr int ACHIEVEMENTS_MENU_HINT_Y = 222;
 

@@ -1,13 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/game_flow.h"
+#include "game/highscores.h"
 #include "game/play_state.h"
-#include "game/rocks.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "screens/achievements.h"
 #include "screens/face_button.h"
-#include "screens/highscores.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 #include "shell/backdrop.h"
@@ -18,23 +19,13 @@ int32_t menuSelection = 0;
 int32_t menuLoneRockX = 0;
 int32_t menuLoneRockY = 0;
 std::vector<Rock> menuRocks;
+bool menuRocksPlaced = false;
 
 constexpr size_t MENU_ROCKS = 3;
 constexpr int32_t MENU_ROCK_COLUMNS = 20;
 constexpr int32_t MENU_ROCK_COLUMN_WIDTH = 16;
 constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
 constexpr int32_t MENU_ROCK_VARIANTS = 5;
-
-static bool menuShownBefore = false;
-
-void resetMenu() {
-    menuSelection = 0;
-    menuRocks.clear();
-    menuShownBefore = false;
-    menuLoneRockX = 0;
-    menuLoneRockY = 0;
-    startReleased = 0;
-}
 
 // Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
 static int32_t randomRockColumnX() { return (rand() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
@@ -43,17 +34,6 @@ static void setUpMenuRocks() {
     menuLoneRockY = rand() % MENU_ROCK_START_HEIGHTS;
     menuLoneRockX = randomRockColumnX();
     menuRocks.clear();
-}
-
-static void startNewGame() {
-    lives = 3;
-    level = 0;
-    score = 0;
-    play.rocksShattered = 0;
-    play.climbFrames = 0;
-    resetCollected();
-    startLevel();
-    screenState = SCREEN_PLAY;
 }
 
 // Every press of the frame counts, also those after a game was started.
@@ -116,25 +96,25 @@ static void drawScoreTable() {
 }
 
 static void drawMenuItems() {
-    drawText(screen, textTable.line(3), 60, 130, 255, 255, 255);
-    drawText(screen, textTable.line(4), 60, 150, 255, 255, 255);
+    drawText(screen, textTable.line(LINE_MENU_START), 60, 130, 255, 255, 255);
+    drawText(screen, textTable.line(LINE_MENU_QUIT), 60, 150, 255, 255, 255);
     if (menuSelection == 0)
-        drawText(screen, textTable.line(3), 59, 129, 255, 0, 0);
+        drawText(screen, textTable.line(LINE_MENU_START), 59, 129, 255, 0, 0);
     else
-        drawText(screen, textTable.line(4), 59, 149, 255, 0, 0);
+        drawText(screen, textTable.line(LINE_MENU_QUIT), 59, 149, 255, 0, 0);
 }
 
 // The achievements screen is one button away; the menu's own items stay two.
 static void drawAchievementsHint() {
-    const char* hint = textTable.line(ACHIEVEMENTS_MENU_HINT_LINE);
+    const char* hint = textTable.line(LINE_ACHIEVEMENTS_MENU_HINT);
     drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X + 1, ACHIEVEMENTS_MENU_HINT_Y + 1, 0, 0, 0);
     drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
 }
 
 void menuFrame() {
-    if (!menuShownBefore) {
+    if (!menuRocksPlaced) {
         setUpMenuRocks();
-        menuShownBefore = true;
+        menuRocksPlaced = true;
     }
     handleMenuPresses();
     dropOnePixel(menuLoneRockX, menuLoneRockY);

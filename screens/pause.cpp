@@ -1,13 +1,13 @@
+#include "game/game_flow.h"
 #include "game/play_state.h"
 #include "game/scene.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "shell/text.h"
-
-int32_t startReleased = 0;
 
 // The running power's start moves forward by the time spent here, so its
 // thirty seconds do not run out while the game stands still.
@@ -21,15 +21,8 @@ static void holdPowerClock() {
 // not end the pause too. Select is tested first and wins over Start.
 static void handlePauseButtons() {
     if (!platformButtonHeld(BUTTON_START)) startReleased = 1;
-    if (platformButtonHeld(BUTTON_SELECT)) {
-        // The game is abandoned: its score is not offered to the table.
-        screenState = SCREEN_MENU;
-        startReleased = 0;
-    }
-    if (platformButtonHeld(BUTTON_START) && startReleased) {
-        screenState = SCREEN_PLAY;
-        startReleased = 0;
-    }
+    if (platformButtonHeld(BUTTON_SELECT)) abandonGame();
+    if (platformButtonHeld(BUTTON_START) && startReleased) resumeGame();
 }
 
 static void drawShadowedLine(int line, int x, int y, int red, int green, int blue) {
@@ -41,7 +34,7 @@ void pauseFrame() {
     holdPowerClock();
     handlePauseButtons();
     drawScene();
-    drawShadowedLine(5, 145, 110, 255, 0, 0);
-    drawShadowedLine(6, 100, 140, 255, 50, 50);
-    drawShadowedLine(7, 100, 155, 255, 50, 50);
+    drawShadowedLine(LINE_PAUSED, 145, 110, 255, 0, 0);
+    drawShadowedLine(LINE_PAUSE_CONTINUE, 100, 140, 255, 50, 50);
+    drawShadowedLine(LINE_PAUSE_QUIT, 100, 155, 255, 50, 50);
 }

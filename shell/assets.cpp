@@ -13,6 +13,8 @@
 #include "shell/wav_header.h"
 #include "store/safe_file.h"
 
+using namespace expstore;
+
 SDL_Surface* exitSurface = nullptr;
 SDL_Surface* raySurface = nullptr;
 SDL_Surface* heroFrames[HERO_FRAMES] = {};
@@ -200,4 +202,9 @@ void drawSprite(SDL_Surface* sprite, int x, int y) {
     if (!sprite) return;
     SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(sprite, nullptr, screen, &at);
+}
+
+void setMasterVolume(int32_t volume) {
+    masterVolume = volume;
+    Mix_Volume(-1, masterVolume);
 }

@@ -1,5 +1,6 @@
 // The game's pictures and sounds, loaded once at start-up into fixed slots.
 #pragma once
+#include <cstdint>
 
 struct SDL_Surface;
 struct Mix_Chunk;
@@ -55,6 +56,9 @@ _TTF_Font* loadFont(const char* file, int points);
 
 // Plays a sound once on the first free channel; an empty slot plays nothing.
 void playSound(Mix_Chunk* chunk);
+
+// Sets the volume of every channel and keeps it in masterVolume.
+void setMasterVolume(int32_t volume);
 
 // Draws a picture slot at a position; an empty slot draws nothing.
 void drawSprite(SDL_Surface* sprite, int x, int y);

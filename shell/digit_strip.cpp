@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "overlay/text_keeping.h"
 #include "shell/shell.h"
 #include "shell/speedups.h"
 #include "shell/text.h"
@@ -145,6 +146,7 @@ bool keptLayOut(TTF_Font* font, const std::string& before, const std::string& di
 struct Strip {
     TTF_Font* font;
     Uint32 colour;
+    bool encoded;  // its glyphs encoded for fast drawing, as kept texts are
     SDL_Surface* glyphs[STRIP_GLYPHS];
 };
 
@@ -162,17 +164,16 @@ struct Strips {
     ~Strips() { freeGlyphs(list); }
 };
 Strips strips;
-bool encodeStrips = true;
 
 Uint32 packColour(int red, int green, int blue) {
     return Uint32(red & 255) << 16 | Uint32(green & 255) << 8 | Uint32(blue & 255);
 }
 
-Strip* stripFor(TTF_Font* font, Uint32 colour) {
+Strip* stripFor(TTF_Font* font, Uint32 colour, bool encoded) {
     for (Strip& strip : strips.list)
-        if (strip.font == font && strip.colour == colour) return &strip;
+        if (strip.font == font && strip.colour == colour && strip.encoded == encoded) return &strip;
     if (strips.list.size() == MAX_STRIPS) freeGlyphs(strips.list);
-    strips.list.push_back(Strip{font, colour, {}});
+    strips.list.push_back(Strip{font, colour, encoded, {}});
     return &strips.list.back();
 }
 
@@ -184,14 +185,14 @@ SDL_Surface* stripGlyph(Strip& strip, char character) {
     SDL_Color colour = {Uint8(strip.colour >> 16), Uint8(strip.colour >> 8), Uint8(strip.colour), 0};
     char text[2] = {character, 0};
     SDL_Surface* rendered = TTF_RenderText_Blended(strip.font, text, colour);
-    if (rendered && encodeStrips) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    if (rendered && strip.encoded) SDL_SetAlpha(rendered, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
     strip.glyphs[i] = rendered;
     return rendered;
 }
 
 // The strip's glyphs of the digits, all of them, or false.
 bool findGlyphs(const std::string& digits, Uint32 colour, SDL_Surface** glyphs) {
-    Strip* strip = stripFor(uiFont, colour);
+    Strip* strip = stripFor(uiFont, colour, textKeeping().encode);
     for (size_t i = 0; i < digits.size(); i++)
         if (!(glyphs[i] = stripGlyph(*strip, digits[i]))) return false;
     return true;
@@ -224,7 +225,3 @@ void clearDigitStrip() {
     for (KeptLayout& kept : keptLayouts) kept = KeptLayout();
 }
 
-void setDigitStripEncoding(bool encode) {
-    encodeStrips = encode;
-    clearDigitStrip();
-}

@@ -17,7 +17,7 @@ struct SDL_Surface;
 void drawTextWithNumber(SDL_Surface* surface, const std::string& before, int32_t number, const std::string& after,
                         int x, int y, int red, int green, int blue);
 
-// Called by the text cache: the strip is dropped with the kept texts, and
-// encoded for fast drawing as they are.
+// Called by the text cache: the strip is dropped with the kept texts. Its
+// glyphs are encoded for fast drawing when kept texts are
+// (overlay/text_keeping.h).
 void clearDigitStrip();
-void setDigitStripEncoding(bool encode);

@@ -1,22 +1,36 @@
 #include "shell/options.h"
 
+#include <SDL/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/controls.h"
+#include "shell/shell.h"
 
 GameOptions options;
 
-static const char* valueAfter(int& i, int argc, char** argv) {
-    if (i + 1 >= argc) return nullptr;
-    return argv[++i];
+// The console's game compared every argument with its two words, the
+// program's name and an option's value included: so do we.
+static void readConsoleWord(const char* arg) {
+    if (strcmp(arg, "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
+    if (strcmp(arg, "-scanlines") == 0) scanlinesRequested = 1;
 }
 
-void readOptions(int argc, char** argv) {
+static const char* valueAfter(int& i, int argc, char** argv) {
+    if (i + 1 >= argc) return nullptr;
+    const char* value = argv[++i];
+    readConsoleWord(value);
+    return value;
+}
+
+void readCommandLine(int argc, char** argv) {
     options = GameOptions();
+    if (argc > 0) readConsoleWord(argv[0]);
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
+        readConsoleWord(arg);
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             options.help = true;
         } else if (strcmp(arg, "--version") == 0) {

@@ -1,5 +1,5 @@
-// The desktop's command-line options, beside the console's "-fullscreen" and
-// "-scanlines" (which readCommandLine reads).
+// The command line: the console's "-fullscreen" and "-scanlines", and the
+// desktop's options, read by one parser.
 #pragma once
 #include <string>
 
@@ -14,9 +14,12 @@ struct GameOptions {
 
 extern GameOptions options;
 
-// Reads the options; unknown arguments are ignored, as the console's game
-// always did.
-void readOptions(int argc, char** argv);
+// Reads the whole command line: `options` anew, and the console's
+// "-fullscreen" and "-scanlines" into `fullscreenRequested` and
+// `scanlinesRequested` (set, never cleared), compared with every argument,
+// the program's name included. Unknown arguments are ignored, as the
+// console's game always did.
+void readCommandLine(int argc, char** argv);
 
 void printUsage();
 void printVersion();

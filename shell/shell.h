@@ -1,4 +1,4 @@
-// State that every screen shares, and the program's start, loop and end.
+// State that every screen shares.
 #pragma once
 #include <cstdint>
 
@@ -32,23 +32,3 @@ extern _TTF_Font* uiFont;
 extern int32_t masterVolume;
 extern uint32_t fullscreenRequested;
 extern int32_t scanlinesRequested;
-
-// The whole program: start-up, the main loop, shutdown and the hand-over to
-// the launcher. Returns the process's exit status.
-int runGame(int argc, char** argv);
-
-// The pieces of runGame, in the order it runs them, so that tests can drive
-// them frame by frame. startGame returns false when SDL, the video mode or
-// the buttons cannot be set up.
-void readCommandLine(int argc, char** argv);
-// Starts the replay or the recording that the options ask for, before
-// anything reads the clock; false when its file cannot be used.
-bool startSessionRecording();
-bool startGame(int argc, char** argv);
-void runFrame();  // one turn of the main loop
-void runMainLoop();
-void shutDownGame();  // everything of the shutdown but the launcher
-
-// How long the main loop sleeps after a frame whose work took `elapsed`
-// milliseconds; 0 means no sleep.
-uint32_t frameWait(uint32_t elapsed);

@@ -5,15 +5,16 @@
 
 #include "localisation/text_table.h"
 #include "overlay/rendered_texts.h"
+#include "overlay/text_keeping.h"
 #include "shell/digit_strip.h"
 #include "shell/shell.h"
 
-// The screens draw the same few texts every frame; a few dozen are kept.
+// The screens draw the same few texts every frame; a few dozen are kept
+// (overlay/text_keeping.h), and dropped when the font or the language
+// changes.
 namespace {
 
 RenderedTexts renderedTexts(32);
-bool cacheEnabled = true;
-bool encodeKeptTexts = true;
 TTF_Font* cachedFont = nullptr;
 int32_t cachedLanguage = -1;
 
@@ -24,9 +25,12 @@ void blitText(SDL_Surface* rendered, SDL_Surface* surface, int x, int y) {
 
 }  // namespace
 
+// A new font or a new language leaves the kept texts and the digits of no
+// use.
 void forgetStaleTexts() {
-    if (!cacheEnabled || (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage)) return;
-    clearTextCache();
+    if (uiFont == cachedFont && textTable.currentLanguage() == cachedLanguage) return;
+    renderedTexts.clear();
+    clearDigitStrip();
     cachedFont = uiFont;
     cachedLanguage = textTable.currentLanguage();
 }
@@ -34,9 +38,10 @@ void forgetStaleTexts() {
 void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue) {
     if (!uiFont || !text || !*text) return;
     SDL_Color colour = {Uint8(red), Uint8(green), Uint8(blue), 0};
-    if (cacheEnabled) {
+    TextKeeping keeping = textKeeping();
+    if (keeping.keep) {
         forgetStaleTexts();
-        if (SDL_Surface* rendered = renderedTexts.render(uiFont, text, colour, encodeKeptTexts))
+        if (SDL_Surface* rendered = renderedTexts.render(uiFont, text, colour, keeping.encode))
             blitText(rendered, surface, x, y);
         return;
     }
@@ -50,16 +55,4 @@ int textWidth(const char* text) {
     int width = 0, height = 0;
     if (!uiFont || !text || TTF_SizeText(uiFont, text, &width, &height) != 0) return 0;
     return width;
-}
-
-void clearTextCache() {
-    renderedTexts.clear();
-    clearDigitStrip();
-}
-
-void setTextCaching(bool keep, bool encode) {
-    cacheEnabled = keep;
-    encodeKeptTexts = encode;
-    setDigitStripEncoding(encode);
-    clearTextCache();
 }

@@ -10,12 +10,6 @@ void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
 
-// Rendered texts are kept between frames (a few dozen at most), encoded for
-// fast drawing on the screen, and dropped when the font or the language
-// changes. The benchmark and the tests switch either step off to compare:
-// without keeping, every text is rendered anew.
-void clearTextCache();
-// Drops the kept texts when the font or the language has changed since they
-// were rendered; drawText does it before it draws.
+// Drops the kept texts and the digit strip when the font or the language
+// has changed since they were rendered; drawText does it before it draws.
 void forgetStaleTexts();
-void setTextCaching(bool keep, bool encode);

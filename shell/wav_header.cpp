@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/little_endian.h"
+#include "store/little_endian.h"
 
 static const uint32_t PCM = 1;
 static const uint32_t LOWEST_RATE = 4000;
@@ -11,10 +11,10 @@ static const uint32_t HIGHEST_RATE = 96000;
 
 static bool plainFormat(const unsigned char* fmt, uint32_t length) {
     if (length < 16) return false;
-    uint32_t coding = little16(fmt);
-    uint32_t channels = little16(fmt + 2);
-    uint32_t rate = little32(fmt + 4);
-    uint32_t bits = little16(fmt + 14);
+    uint32_t coding = expstore::readLittle16(fmt);
+    uint32_t channels = expstore::readLittle16(fmt + 2);
+    uint32_t rate = expstore::readLittle32(fmt + 4);
+    uint32_t bits = expstore::readLittle16(fmt + 14);
     return coding == PCM && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) &&
            rate >= LOWEST_RATE && rate <= HIGHEST_RATE;
 }
@@ -24,7 +24,7 @@ bool isPlainPcmWav(const unsigned char* bytes, size_t size) {
     size_t at = 12;
     while (at + 8 <= size) {
         const unsigned char* chunk = bytes + at;
-        uint32_t length = little32(chunk + 4);
+        uint32_t length = expstore::readLittle32(chunk + 4);
         if (memcmp(chunk, "fmt ", 4) == 0) return at + 8 + 16 <= size && plainFormat(chunk + 8, length);
         // The mixer passes over these two on its way to the format chunk.
         if (memcmp(chunk, "LIST", 4) != 0 && memcmp(chunk, "fact", 4) != 0) return false;

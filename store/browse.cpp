@@ -1,5 +1,9 @@
 // Read-only views of the open game for screens that list its achievements.
+#include <cstring>
+
 #include "store/store_state.h"
+
+using namespace expstore;
 
 int expIsOpen() { return storeOpen ? 1 : 0; }
 
@@ -20,11 +24,10 @@ void expLoadPlayerTexts() {
     if (storeOpen) loadPlayerTexts();
 }
 
-int expReadAchievementIcon(int id, std::string& bytes, size_t limit) {
-    bytes.clear();
-    if (!storeOpen || id < 1 || id > MAX_ACHIEVEMENT_ID) return 0;
+size_t expReadAchievementIcon(int id, void* bytes, size_t capacity) {
+    if (!storeOpen || !bytes || id < 1 || id > MAX_ACHIEVEMENT_ID) return 0;
     std::string read;
-    if (storeReadFile(gameDir + iconFileName(id), read, limit + 1) != READ_OK || read.size() > limit) return 0;
-    bytes.swap(read);
-    return 1;
+    if (storeReadFile(gameDir + iconFileName(id), read, capacity + 1) != READ_OK || read.size() > capacity) return 0;
+    std::memcpy(bytes, read.data(), read.size());
+    return read.size();
 }

@@ -5,147 +5,30 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <map>
 
-static const int OPERATION_KINDS = 10;
-
-static int faultKinds = 0;
-static int faultAt = 0;
-static int faultError = 0;
-static bool faultRepeats = false;
-static int faultSeen = 0;
-static std::string faultPathEnd;
-static int operationCounts[OPERATION_KINDS];
-static std::map<int, std::string> openPaths;
-static long long spaceLeft = -1;
-static bool tracing = false;
-static std::vector<FileTraceEntry> trace;
-
-static bool endsWith(const std::string& path, const std::string& end) {
-    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
-}
-
-// Counts the operation and tells whether the test hook wants it to fail.
-static bool shouldFail(FileOperation kind, const std::string& path, const std::string& otherPath = "") {
-    for (int bit = 0; bit < OPERATION_KINDS; bit++) {
-        if (kind == (1 << bit)) operationCounts[bit]++;
-    }
-    if (tracing) trace.push_back({kind, path, otherPath});
-    if (!(faultKinds & kind)) return false;
-    if (!faultPathEnd.empty() && !endsWith(path, faultPathEnd) && !endsWith(otherPath, faultPathEnd)) return false;
-    faultSeen++;
-    if (faultSeen == faultAt || (faultRepeats && faultSeen > faultAt)) {
-        errno = faultError;
-        return true;
-    }
-    return false;
-}
-
-static bool shouldFail(FileOperation kind, int fd) {
-    auto open = openPaths.find(fd);
-    return shouldFail(kind, open == openPaths.end() ? std::string() : open->second);
-}
-
-void fileInjectFault(int kinds, int nth, int error, bool repeat, const std::string& pathEnd) {
-    faultKinds = kinds;
-    faultPathEnd = pathEnd;
-    faultAt = nth;
-    faultError = error;
-    faultRepeats = repeat;
-    faultSeen = 0;
-}
-
-void fileClearFault() {
-    fileInjectFault(0, 0, 0, false, "");
-    for (int& count : operationCounts) count = 0;
-    spaceLeft = -1;
-}
-
-void fileLimitSpace(long long bytes) { spaceLeft = bytes; }
-
-void fileStartTrace() {
-    trace.clear();
-    tracing = true;
-}
-
-std::vector<FileTraceEntry> fileStopTrace() {
-    tracing = false;
-    std::vector<FileTraceEntry> done;
-    done.swap(trace);
-    return done;
-}
-
-int fileOperationCount(int kinds) {
-    int total = 0;
-    for (int bit = 0; bit < OPERATION_KINDS; bit++) {
-        if (kinds & (1 << bit)) total += operationCounts[bit];
-    }
-    return total;
-}
+namespace expstore {
 
 int fileOpen(const std::string& path, int flags, mode_t mode) {
-    bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
-    if (shouldFail(writing ? FILE_OPEN_WRITE : FILE_OPEN_READ, path)) return -1;
     int fd;
     do {
         fd = open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) openPaths[fd] = path;
     return fd;
 }
 
-ssize_t fileRead(int fd, void* buffer, size_t size) {
-    if (shouldFail(FILE_READ, fd)) return -1;
-    return read(fd, buffer, size);
-}
+ssize_t fileRead(int fd, void* buffer, size_t size) { return read(fd, buffer, size); }
 
-ssize_t fileWrite(int fd, const void* buffer, size_t size) {
-    if (shouldFail(FILE_WRITE, fd)) {
-        int error = errno;
-        if (size > 1 && write(fd, buffer, size / 2) < 0) {
-            // The half-write is only there to leave debris; its result does not matter.
-        }
-        errno = error;
-        return -1;
-    }
-    if (spaceLeft < 0) return write(fd, buffer, size);
-    if (spaceLeft == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    if ((unsigned long long)spaceLeft < size) size = size_t(spaceLeft);
-    ssize_t written = write(fd, buffer, size);
-    if (written > 0) spaceLeft -= written;
-    return written;
-}
+ssize_t fileWrite(int fd, const void* buffer, size_t size) { return write(fd, buffer, size); }
 
-int fileSync(int fd) {
-    if (shouldFail(FILE_SYNC, fd)) return -1;
-    return fsync(fd);
-}
+int fileSync(int fd) { return fsync(fd); }
 
-int fileClose(int fd) {
-    bool fails = shouldFail(FILE_CLOSE, fd);
-    int error = errno;
-    openPaths.erase(fd);
-    int result = close(fd);
-    if (!fails) return result;
-    errno = error;
-    return -1;
-}
+int fileClose(int fd) { return close(fd); }
 
-int fileTruncate(int fd) {
-    if (shouldFail(FILE_WRITE, fd)) return -1;
-    return ftruncate(fd, 0);
-}
+int fileTruncate(int fd) { return ftruncate(fd, 0); }
 
-int fileRename(const std::string& from, const std::string& to) {
-    if (shouldFail(FILE_RENAME, from, to)) return -1;
-    return rename(from.c_str(), to.c_str());
-}
+int fileRename(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()); }
 
 int fileRenameNew(const std::string& from, const std::string& to) {
-    if (shouldFail(FILE_RENAME, from, to)) return -1;
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
@@ -159,22 +42,12 @@ int fileRenameNew(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str());
 }
 
-int fileMakeDir(const std::string& path, mode_t mode) {
-    if (shouldFail(FILE_MAKE_DIR, path)) return -1;
-    return mkdir(path.c_str(), mode);
-}
+int fileMakeDir(const std::string& path, mode_t mode) { return mkdir(path.c_str(), mode); }
 
-int fileStat(const std::string& path, struct stat* status) {
-    if (shouldFail(FILE_STAT, path)) return -1;
-    return lstat(path.c_str(), status);
-}
+int fileStat(const std::string& path, struct stat* status) { return lstat(path.c_str(), status); }
 
-int fileStatOpen(int fd, struct stat* status) {
-    if (shouldFail(FILE_STAT, fd)) return -1;
-    return fstat(fd, status);
-}
+int fileStatOpen(int fd, struct stat* status) { return fstat(fd, status); }
 
-int fileUnlink(const std::string& path) {
-    if (shouldFail(FILE_UNLINK, path)) return -1;
-    return unlink(path.c_str());
-}
+int fileUnlink(const std::string& path) { return unlink(path.c_str()); }
+
+}  // namespace expstore

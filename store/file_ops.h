@@ -1,35 +1,21 @@
-// Every file operation of the store goes through these thin wrappers, so a
-// test can make any one of them fail the way a worn or full card would.
+// The file layer: every file operation of the store, and of the game's own
+// files, goes through these thin wrappers. In a file of its own
+// (store/file_ops.cpp), so that the tests link a layer in its place that
+// fails the way a worn, full or read-only card does (tests/support).
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
-#include <vector>
 
-// Kinds of operation, as bits so that a fault can aim at several at once.
-enum FileOperation {
-    FILE_OPEN_READ = 1 << 0,
-    FILE_OPEN_WRITE = 1 << 1,
-    FILE_READ = 1 << 2,
-    FILE_WRITE = 1 << 3,
-    FILE_SYNC = 1 << 4,
-    FILE_RENAME = 1 << 5,
-    FILE_CLOSE = 1 << 6,
-    FILE_MAKE_DIR = 1 << 7,
-    FILE_STAT = 1 << 8,
-    FILE_UNLINK = 1 << 9,
-    // What a read-only card refuses.
-    FILE_ANY_CHANGE = FILE_OPEN_WRITE | FILE_WRITE | FILE_SYNC | FILE_RENAME | FILE_MAKE_DIR | FILE_UNLINK,
-    FILE_ANY_OPERATION = (1 << 10) - 1,
-};
+namespace expstore {
 
 int fileOpen(const std::string& path, int flags, mode_t mode = 0644);
 ssize_t fileRead(int fd, void* buffer, size_t size);
 ssize_t fileWrite(int fd, const void* buffer, size_t size);
 int fileSync(int fd);
 int fileClose(int fd);
-// Empties an open file (counted as a write).
+// Empties an open file.
 int fileTruncate(int fd);
 int fileRename(const std::string& from, const std::string& to);
 // A rename that fails with EEXIST when anything stands at `to` already.
@@ -40,30 +26,4 @@ int fileStat(const std::string& path, struct stat* status);
 int fileStatOpen(int fd, struct stat* status);
 int fileUnlink(const std::string& path);
 
-// Test hook. From now on, the `nth` operation (1 = the next) among the kinds
-// in `kinds` fails with `error` (EIO, ENOSPC, EROFS...); with `repeat`, every
-// later one of those kinds fails too. With `pathEnd`, only operations on a
-// path ending so count (a descriptor keeps the path it was opened with). A
-// failing write first writes half of its bytes, as a card that fills up
-// mid-write does. A failing close still releases the descriptor.
-void fileInjectFault(int kinds, int nth, int error, bool repeat = false, const std::string& pathEnd = "");
-void fileClearFault();
-// Operations of the given kinds done since the last fileClearFault().
-int fileOperationCount(int kinds = FILE_ANY_OPERATION);
-
-// Test hook: a card with only `bytes` left. Writes succeed until the space is
-// used up; the write that reaches the end writes what still fits and returns
-// that short count, and every later write fails with ENOSPC. A negative
-// amount (the default, and after fileClearFault()) means no limit.
-void fileLimitSpace(long long bytes);
-
-// Test hook: while tracing, every operation is recorded in the order done,
-// with its path (a descriptor's is the path it was opened with) and, for a
-// rename, the target.
-struct FileTraceEntry {
-    FileOperation kind;
-    std::string path;
-    std::string target;
-};
-void fileStartTrace();
-std::vector<FileTraceEntry> fileStopTrace();
+}  // namespace expstore

@@ -2,40 +2,33 @@
 
 #include <cstring>
 
+#include "store/little_endian.h"
+
+namespace expstore {
+
 static const size_t TITLE_LINE_BUFFER = 100;
-
-int32_t int32At(const std::string& bytes, size_t offset) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; i--) value = (value << 8) | uint8_t(bytes[offset + size_t(i)]);
-    return int32_t(value);
-}
-
-void appendInt32(std::string& bytes, int32_t value) {
-    uint32_t bits = uint32_t(value);
-    for (int i = 0; i < 4; i++) bytes += char((bits >> (8 * i)) & 0xFF);
-}
 
 void parseSummary(const std::string& bytes, ExpSummary& summary) {
     int32_t* fields[] = {&summary.unlockedCount, &summary.achievementCount, &summary.pointsEarned,
                          &summary.pointsTotal, &summary.startCount};
-    for (size_t i = 0; i < 5 && 4 * i + 4 <= bytes.size(); i++) *fields[i] = int32At(bytes, 4 * i);
+    for (size_t i = 0; i < 5 && 4 * i + 4 <= bytes.size(); i++) *fields[i] = readLittleInt32(bytes, 4 * i);
 }
 
 std::string summaryBytes(const ExpSummary& summary) {
     std::string bytes;
-    appendInt32(bytes, summary.unlockedCount);
-    appendInt32(bytes, summary.achievementCount);
-    appendInt32(bytes, summary.pointsEarned);
-    appendInt32(bytes, summary.pointsTotal);
-    appendInt32(bytes, summary.startCount);
+    appendLittleInt32(bytes, summary.unlockedCount);
+    appendLittleInt32(bytes, summary.achievementCount);
+    appendLittleInt32(bytes, summary.pointsEarned);
+    appendLittleInt32(bytes, summary.pointsTotal);
+    appendLittleInt32(bytes, summary.startCount);
     return bytes;
 }
 
 std::vector<AchievementRecord> parseAchievements(const std::string& bytes) {
     std::vector<AchievementRecord> records;
     for (size_t at = 0; at + ACHIEVEMENT_RECORD_SIZE <= bytes.size(); at += ACHIEVEMENT_RECORD_SIZE) {
-        records.push_back({int32At(bytes, at), int32At(bytes, at + 4), int32At(bytes, at + 8),
-                           int32At(bytes, at + 12)});
+        records.push_back({readLittleInt32(bytes, at), readLittleInt32(bytes, at + 4), readLittleInt32(bytes, at + 8),
+                           readLittleInt32(bytes, at + 12)});
     }
     return records;
 }
@@ -43,10 +36,10 @@ std::vector<AchievementRecord> parseAchievements(const std::string& bytes) {
 std::string achievementBytes(const std::vector<AchievementRecord>& records) {
     std::string bytes;
     for (const AchievementRecord& record : records) {
-        appendInt32(bytes, record.id);
-        appendInt32(bytes, record.points);
-        appendInt32(bytes, record.flag);
-        appendInt32(bytes, record.unlocked);
+        appendLittleInt32(bytes, record.id);
+        appendLittleInt32(bytes, record.points);
+        appendLittleInt32(bytes, record.flag);
+        appendLittleInt32(bytes, record.unlocked);
     }
     return bytes;
 }
@@ -65,7 +58,7 @@ std::vector<TextRecord> parseTexts(const std::string& bytes) {
     std::vector<TextRecord> records;
     for (size_t at = 0; at < plain.size(); at += TEXT_RECORD_SIZE) {
         TextRecord record;
-        record.id = int32At(plain, at);
+        record.id = readLittleInt32(plain, at);
         memcpy(record.title, plain.data() + at + TEXT_TITLE_OFFSET, TEXT_TITLE_SIZE);
         memcpy(record.description, plain.data() + at + TEXT_DESCRIPTION_OFFSET, TEXT_DESCRIPTION_SIZE);
         memcpy(record.padding, plain.data() + at + TEXT_PADDING_OFFSET, 2);
@@ -80,7 +73,7 @@ std::vector<TextRecord> parseTexts(const std::string& bytes) {
 std::string textBytes(const std::vector<TextRecord>& records) {
     std::string bytes;
     for (const TextRecord& record : records) {
-        appendInt32(bytes, record.id);
+        appendLittleInt32(bytes, record.id);
         bytes.append(record.title, TEXT_TITLE_SIZE);
         bytes.append(record.description, TEXT_DESCRIPTION_SIZE);
         bytes.append(reinterpret_cast<const char*>(record.padding), 2);
@@ -223,6 +216,8 @@ std::string iconFileName(int32_t id) {
 }
 
 void parseBmpSize(const std::string& bytes, int32_t& width, int32_t& height) {
-    if (bytes.size() >= 22) width = int32At(bytes, 18);
-    if (bytes.size() >= 26) height = int32At(bytes, 22);
+    if (bytes.size() >= 22) width = readLittleInt32(bytes, 18);
+    if (bytes.size() >= 26) height = readLittleInt32(bytes, 22);
 }
+
+}  // namespace expstore

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace expstore {
+
 const int MAX_ACHIEVEMENT_ID = 50;
 const int MAX_GAME_POINTS = 1000;
 const int ICON_SIDE = 24;
@@ -58,9 +60,6 @@ struct TextRecord {
     char description[TEXT_DESCRIPTION_SIZE];
     unsigned char padding[2];
 };
-
-int32_t int32At(const std::string& bytes, size_t offset);
-void appendInt32(std::string& bytes, int32_t value);
 
 // "exp.summary": the five counters, 4 bytes each. A short file sets only the
 // counters it holds whole; the others keep their values.
@@ -131,3 +130,5 @@ std::string iconFileName(int32_t id);
 // do not hold whole is left as it is.
 void parseBmpSize(const std::string& bytes, int32_t& width, int32_t& height);
 const size_t BMP_SIZE_END = 26;
+
+}  // namespace expstore

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace expstore;
+
 static bool holding = false;
 static std::vector<FileReplacement> heldFiles;
 static std::string heldMarker;
@@ -24,7 +26,7 @@ static FileReplacement& holdFile(const std::string& path) {
 
 void expBeginChanges() { holding = true; }
 
-bool storeReplaceFile(const std::string& path, const std::string& bytes) {
+bool expstore::storeReplaceFile(const std::string& path, const std::string& bytes) {
     if (!holding) return replaceFile(path, bytes);
     FileReplacement& file = holdFile(path);
     file.bytes = bytes;
@@ -32,7 +34,7 @@ bool storeReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-bool storeCopyFile(const std::string& path, const std::string& source) {
+bool expstore::storeCopyFile(const std::string& path, const std::string& source) {
     if (!holding) return replaceFileWithCopy(path, source);
     FileReplacement& file = holdFile(path);
     file.bytes.clear();
@@ -40,7 +42,7 @@ bool storeCopyFile(const std::string& path, const std::string& source) {
     return true;
 }
 
-void storeMarkChange(const std::string& markerPath) {
+void expstore::storeMarkChange(const std::string& markerPath) {
     if (holding) {
         heldMarker = markerPath;
     } else {
@@ -48,7 +50,7 @@ void storeMarkChange(const std::string& markerPath) {
     }
 }
 
-ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t limit) {
+ReadResult expstore::storeReadFile(const std::string& path, std::string& bytes, size_t limit) {
     const FileReplacement* file = holding ? heldFile(path) : nullptr;
     if (!file) return readFileBytes(path, bytes, limit);
     if (!file->copiedFrom.empty()) return readFileBytes(file->copiedFrom, bytes, limit, LINK_FOLLOWED);

@@ -2,7 +2,9 @@
 // declared size fits.
 #include "store/store_state.h"
 
-void readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
+using namespace expstore;
+
+void expstore::readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
     std::string header;
     // The icon is the game's own file: a link to it is followed.
     if (readFileBytes(path, header, BMP_SIZE_END, LINK_FOLLOWED) != READ_OK) return;
@@ -21,7 +23,7 @@ static bool sameBytes(const std::string& source, const std::string& destination)
 
 // The game hands over the same icons at every start: a copy that already
 // holds the same bytes is not written to the card again.
-void copyFile(const std::string& source, const std::string& destination) {
+void expstore::copyFile(const std::string& source, const std::string& destination) {
     if (sameBytes(source, destination)) return;
     storeCopyFile(destination, source);
 }

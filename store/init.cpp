@@ -3,6 +3,8 @@
 #include "store/file_ops.h"
 #include "store/store_state.h"
 
+using namespace expstore;
+
 // A key that would add directory levels is no key.
 static bool usableKey(const std::string& key) {
     return !key.empty() && key.find('/') == std::string::npos;

@@ -1,6 +1,8 @@
 // Reports of the player's login and of each unlock to the program.
 #include "store/store_state.h"
 
+using namespace expstore;
+
 static const char* const LOGIN_PREFIX = "Login... ";
 
 void expSetNotifyCallback(NotifyCallback callback) {
@@ -10,7 +12,7 @@ void expSetNotifyCallback(NotifyCallback callback) {
     callback(0, 0, title.c_str(), "");
 }
 
-void notifyUnlock(const AchievementRecord& record) {
+void expstore::notifyUnlock(const AchievementRecord& record) {
     if (!notifyCallback) return;
     const TextRecord* text = findText(record.id);
     if (!text) return;

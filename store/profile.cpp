@@ -1,7 +1,9 @@
 // The active player's profile: which one it is, and its name and language.
 #include "store/store_state.h"
 
-bool readActiveProfile() {
+using namespace expstore;
+
+bool expstore::readActiveProfile() {
     std::string bytes, name;
     if (readFileBytes(storeRoot + "activeexp", bytes, LINE_LIMIT + 1) != READ_OK) return false;
     if (!firstWholeLine(bytes, name)) return false;
@@ -13,7 +15,7 @@ bool readActiveProfile() {
     return true;
 }
 
-bool readProfileConfig() {
+bool expstore::readProfileConfig() {
     std::string bytes;
     if (readWholeLines(profileDir + "exp.cfg", bytes, MAX_CONFIG_FILE) != READ_OK) return false;
     ProfileConfig config = parseProfileConfig(bytes);
@@ -38,14 +40,13 @@ static bool writeActiveProfile(const std::string& profileName) {
     return replaceFile(path, profileName + "\n");
 }
 
-bool expSelectProfile(const std::string& profileName) {
+static bool selectProfile(const std::string& profileName) {
     if (!isWritableProfileName(profileName)) return false;
     if (!hasProfileConfig(profileName)) return false;
     return writeActiveProfile(profileName);
 }
 
-bool expCreateProfile(const std::string& profileName, const std::string& playerName,
-                      const std::string& language) {
+static bool createProfile(const std::string& profileName, const std::string& playerName, const std::string& language) {
     if (!isWritableProfileName(profileName)) return false;
     if (!isWritableConfigValue("name", playerName) || !isWritableConfigValue("lang", language)) return false;
     if (language.find('/') != std::string::npos) return false;
@@ -58,4 +59,11 @@ bool expCreateProfile(const std::string& profileName, const std::string& playerN
     removeStaleTemporary(config);
     if (!createFile(config, profileConfigBytes(playerName, language))) return false;
     return writeActiveProfile(profileName);
+}
+
+int expSelectProfile(const char* profileName) { return profileName && selectProfile(profileName) ? 1 : 0; }
+
+int expCreateProfile(const char* profileName, const char* playerName, const char* language) {
+    if (!profileName || !playerName || !language) return 0;
+    return createProfile(profileName, playerName, language) ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 // Achievement records: definitions, unlocking and their file "exp.dat".
 #include "store/store_state.h"
 
-ReadResult readAchievements() {
+using namespace expstore;
+
+ReadResult expstore::readAchievements() {
     std::string bytes;
     ReadResult result = storeReadFile(gameDir + "exp.dat", bytes, MAX_ACHIEVEMENT_FILE + 1);
     if (result == READ_OK && bytes.size() > MAX_ACHIEVEMENT_FILE) result = READ_FAILED;
@@ -11,9 +13,9 @@ ReadResult readAchievements() {
     return READ_OK;
 }
 
-void writeAchievements() { storeReplaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
+void expstore::writeAchievements() { storeReplaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
 
-AchievementRecord* findAchievement(int32_t id) {
+AchievementRecord* expstore::findAchievement(int32_t id) {
     for (AchievementRecord& record : achievements) {
         if (record.id == id) return &record;
     }

@@ -13,6 +13,8 @@
 
 #include "store/file_ops.h"
 
+namespace expstore {
+
 static const size_t COPY_CHUNK = 4096;
 // Links of links are followed this far at most.
 static const int MAX_LINK_HOPS = 16;
@@ -322,3 +324,5 @@ bool makeDirectories(const std::string& path) {
     }
     return isRealDirectory(path);
 }
+
+}  // namespace expstore

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace expstore {
+
 // What a symbolic link at a path's last part stands for.
 enum LinkUse {
     // The card's files: a link is a file that cannot be read, and is never
@@ -95,3 +97,5 @@ bool truncateFile(const std::string& path);
 // Creates a directory and any missing parents, mode 0755. True when the
 // directory exists afterwards, and is not a link.
 bool makeDirectories(const std::string& path);
+
+}  // namespace expstore

@@ -1,6 +1,8 @@
 // The store's state: one game of one player per process.
 #include "store/store_state.h"
 
+namespace expstore {
+
 std::string storeRoot = "/mnt/sd/exp/";
 std::string profileDir;
 std::string gameDir;
@@ -44,12 +46,16 @@ void resetStoreState() {
     notifyCallback = nullptr;
 }
 
-void expSetStoreRoot(const std::string& root) {
-    storeRoot = root;
+}  // namespace expstore
+
+using namespace expstore;
+
+void expSetStoreRoot(const char* root) {
+    storeRoot = root ? root : "";
     if (!storeRoot.empty() && storeRoot.back() != '/') storeRoot += '/';
 }
 
-const std::string& expStoreRoot() { return storeRoot; }
+const char* expStoreRoot() { return storeRoot.c_str(); }
 
 const char* expSavesDir() { return savesDir.empty() ? nullptr : savesDir.c_str(); }
 

@@ -8,6 +8,8 @@
 #include "store/formats.h"
 #include "store/safe_file.h"
 
+namespace expstore {
+
 extern std::string storeRoot;
 extern std::string profileDir;
 extern std::string gameDir;
@@ -83,3 +85,5 @@ bool readProfileConfig();
 
 // Notification of an unlock, after it has been stored.
 void notifyUnlock(const AchievementRecord& record);
+
+}  // namespace expstore

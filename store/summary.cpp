@@ -2,26 +2,28 @@
 // console's other programs that something changed.
 #include "store/store_state.h"
 
-void writeGameTitle() {
+using namespace expstore;
+
+void expstore::writeGameTitle() {
     std::string path = gameDir + "exp.title";
     if (pathExists(path)) return;
     storeReplaceFile(path, gameTitleBytes(gameTitle, gameAuthor));
 }
 
-ReadResult readSummary() {
+ReadResult expstore::readSummary() {
     std::string bytes;
     ReadResult result = storeReadFile(gameDir + "exp.summary", bytes, SUMMARY_SIZE);
     if (result == READ_OK) parseSummary(bytes, summary);
     return result;
 }
 
-void writeSummary() {
+void expstore::writeSummary() {
     storeReplaceFile(gameDir + "exp.summary", summaryBytes(summary));
     // Last, so that a program that sees the marker finds the files complete.
     storeMarkChange(profileDir + "update");
 }
 
-void deriveSummaryCounters() {
+void expstore::deriveSummaryCounters() {
     ExpSummary derived = {0, 0, 0, 0, summary.startCount};
     for (const AchievementRecord& record : achievements) {
         // Only the records the store acts on: the first one of each id a

@@ -1,13 +1,15 @@
 // Achievement texts, one file per language, and the game's default language.
 #include "store/store_state.h"
 
+using namespace expstore;
+
 // A language name from the card that would lead out of the game directory
 // has no texts file.
 static bool safeLanguage(const std::string& language) {
     return language.find('/') == std::string::npos;
 }
 
-bool loadTexts() {
+bool expstore::loadTexts() {
     texts.clear();
     textsLoaded = true;
     textsUnreadable = false;
@@ -21,20 +23,20 @@ bool loadTexts() {
     return true;
 }
 
-void saveTexts(const std::string& language) {
+void expstore::saveTexts(const std::string& language) {
     // Never replace a file whose records could not be read with a shorter list.
     if (textsUnreadable || !safeLanguage(language)) return;
     storeReplaceFile(gameDir + textsFileName(language), textBytes(texts));
 }
 
-TextRecord* findText(int32_t id) {
+TextRecord* expstore::findText(int32_t id) {
     for (TextRecord& record : texts) {
         if (record.id == id) return &record;
     }
     return nullptr;
 }
 
-bool readDefaultLanguage() {
+bool expstore::readDefaultLanguage() {
     std::string bytes, language;
     ReadResult result = storeReadFile(gameDir + "exp.lang", bytes, LINE_LIMIT + 1);
     // A name longer than the line buffer would be cut into another one.
@@ -45,18 +47,18 @@ bool readDefaultLanguage() {
     return true;
 }
 
-void writeDefaultLanguage() {
+void expstore::writeDefaultLanguage() {
     if (defaultLanguageUnreadable) return;
     storeReplaceFile(gameDir + "exp.lang", defaultLanguage);
 }
 
-void setLanguage(const std::string& language) {
+void expstore::setLanguage(const std::string& language) {
     playerLanguage = language;
     textsLanguage = language;
     loadTexts();
 }
 
-void loadPlayerTexts() {
+void expstore::loadPlayerTexts() {
     if (playerLanguage != textsLanguage) {
         textsLanguage = playerLanguage;
         if (!loadTexts()) setLanguage(defaultLanguage);

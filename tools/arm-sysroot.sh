@@ -49,6 +49,7 @@ closure() {
     : >"$empty/status"
     args=""
     for p in $runtime_packages; do args="$args $p:$arch"; done
+    # shellcheck disable=SC2086 # one word a package
     apt-get -s -o Dir::State::Status="$empty/status" -o APT::Install-Recommends=false \
         install $args | awk '$1 == "Inst" { print $2 }' | grep ":$arch\$" | sed "s/:$arch\$//"
     rm -rf "$empty"
@@ -72,6 +73,7 @@ mkdir -p "$debs"
 chmod 777 "$debs"  # apt's download user writes here
 names=""
 for p in $wanted; do names="$names $p:$arch"; done
+# shellcheck disable=SC2086 # one word a package
 (cd "$debs" && apt-get download $names >/dev/null)
 for deb in "$debs"/*.deb; do
     dpkg-deb -x "$deb" "$sysroot"

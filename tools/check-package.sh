@@ -26,6 +26,10 @@ fail() {
 
 metainfo=io.github.quenlorix.brakkal2.metainfo.xml
 
+# The library directory the build was configured with.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+libdir=${libdir:-lib}
+
 # Every file an installation holds, relative to its prefix.
 expected_files() {
     echo bin/brakkal2
@@ -39,6 +43,10 @@ expected_files() {
     done
     echo share/man/man6/brakkal2.6
     echo share/man/man1/expstore.1
+    # The achievement store, for other games to link.
+    echo "$libdir/libbrakkal2-store.a"
+    echo "$libdir/pkgconfig/brakkal2-store.pc"
+    echo include/brakkal2/exp.h
 }
 expected_files | sort >"$tmp/expected"
 

@@ -6,7 +6,7 @@
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
-build=build-compat
+build="build-compat"
 prefix="$(pwd)/$build/sdl12-compat"
 if [ ! -f "$prefix/lib/libSDL-1.2.so.0" ]; then
     dpkg -s libsdl2-2.0-0 >/dev/null 2>&1 || {

@@ -10,6 +10,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages="$packages libgtest-dev python3 xvfb xdotool imagemagick fonts-dejavu-core"
     # What checks the desktop package: metainfo, desktop entry, manual pages.
     packages="$packages appstream desktop-file-utils man-db groff-base"
+    # What checks every shell script.
+    packages="$packages shellcheck"
     shift
 fi
 packages="$packages $*"

@@ -9,13 +9,13 @@
 # (slower). The seed makes a run repeatable; a failing run names its frame.
 set -e
 cd "$(dirname "$0")/.."
-build=build-soak
+build="build-soak"
 sanitize=OFF
 frames=225000
 seed=1
 while [ $# -gt 0 ]; do
     case "$1" in
-    --sanitize) sanitize=ON; build=build-soak-sanitize ;;
+    --sanitize) sanitize=ON; build="build-soak-sanitize" ;;
     --frames) frames="$2"; shift ;;
     --seed) seed="$2"; shift ;;
     *) echo "usage: tools/soak.sh [--sanitize] [--frames N] [--seed S]" >&2; exit 2 ;;

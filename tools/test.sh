@@ -1,10 +1,12 @@
 #!/bin/sh
-# Builds the game with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test; checks what it installs for a desktop; checks that the
-# console build starts no game without its joystick; then runs every fuzz
-# target for a short while, the tests on 32-bit ARM under emulation (armhf,
-# and armel on the handheld's class of CPU) and builds the console's program
-# with the GP2X toolchain file. Says how long each step took.
+# Checks that every include points down the layers and every shell script
+# passes shellcheck; builds the game with AddressSanitizer and
+# UndefinedBehaviorSanitizer (a warning fails the build) and runs every test;
+# checks what it installs for a desktop; checks that the console build starts
+# no game without its joystick; then runs every fuzz target for a short while,
+# the tests on 32-bit ARM under emulation (armhf, and armel on the handheld's
+# class of CPU) and builds the console's program with the GP2X toolchain
+# file. Says how long each step took.
 set -e
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -16,6 +18,9 @@ took() {
 }
 tools/install-deps.sh --tests
 took "installing what the tests need"
+tools/check-layers.sh
+tools/check-scripts.sh
+took "layer and script checks"
 jobs="$(nproc)"
 # -O1 with line tables only: half the compile time of -O2 -g with the
 # sanitizers, and their reports still name file and line.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/little_endian.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,11 +21,8 @@ std::string readData(const std::string& name) {
     return bytes.str();
 }
 
-uint32_t le32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
-}
-uint16_t le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint32_t le32(const std::string& b, size_t at) { return expstore::readLittle32(b, at); }
+uint16_t le16(const std::string& b, size_t at) { return uint16_t(expstore::readLittle16(b, at)); }
 
 struct Rgb24 {
     int r, g, b;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/little_endian.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
@@ -23,13 +24,8 @@ struct Color {
 };
 const Color MAGENTA = {255, 0, 255};
 
-void put32(std::string& b, uint32_t v) {
-    for (int i = 0; i < 4; i++) b += char((v >> (8 * i)) & 0xFF);
-}
-void put16(std::string& b, uint16_t v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-}
+void put32(std::string& b, uint32_t v) { expstore::appendLittle32(b, v); }
+void put16(std::string& b, uint16_t v) { expstore::appendLittle16(b, v); }
 
 // A 24-bit BMP whose pixel (x, y) is paint(x, y).
 template <typename Paint>

@@ -19,6 +19,7 @@
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "shell/shell.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -29,9 +30,9 @@ protected:
         gameDir = std::make_unique<ScratchDir>();
         linkGameData(gameDir->path());
         inGameDir = std::make_unique<InDirectory>(gameDir->path());
-        // The language list is made at process start, in another directory.
-        textTable = TextTable();
-        overlayReset();
+        // As a fresh process finds the game; its language list is made in
+        // this directory.
+        freshGameState();
         started = benchStartGame();
     }
 

@@ -43,10 +43,11 @@ Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/nul
 xvfb_pid=$!
 # A loaded machine can take its time to start the server.
 for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-cd "$work/game"
+cd "$work/game" || exit 1
 BRAKKAL2_CARD="$work/card" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
     "$binary" >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/speedup_switches.h"
+#include "tests/headless/speedup_switches.h"
 #include "game/field_layer.h"
 #include "game/scene.h"
 #include "game_fixture.h"

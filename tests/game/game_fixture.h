@@ -11,6 +11,8 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/test_support.h"
 
 class GameTest : public ::testing::Test {
@@ -19,10 +21,9 @@ protected:
     InDirectory in{dir.path()};  // no data: every picture and sound slot stays empty
 
     void SetUp() override {
-        resetPlayState();
+        freshPlayState();
         srand(1);
-        platformUseScriptedButtons(true);
-        platformUseTestClock(10000);
+        headlessSetTicks(10000);
         screenState = SCREEN_PLAY;
         masterVolume = 120;
         playStartReleased = 1;
@@ -37,9 +38,7 @@ protected:
     }
 
     void TearDown() override {
-        platformUseScriptedButtons(false);
-        platformUseRealClock();
-        resetPlayState();
+        freshPlayState();
     }
 
     static void useRockWidth(int width) {
@@ -49,7 +48,7 @@ protected:
 
     // One play frame with these buttons held, as the main loop runs it.
     static void frame(std::initializer_list<int> held = {}) {
-        platformQueueButtons(buttonsHeld(held));
+        headlessQueueButtons(buttonsHeld(held));
         platformReadButtons();
         playFrame();
     }

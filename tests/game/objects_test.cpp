@@ -3,6 +3,7 @@
 #include "game/objects.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
+#include "tests/headless/headless.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(Objects, CollectingStartsThePowerAndRemembersTheKind) {
     for (int kind = HighJump; kind <= Climb; kind++) {
         play.objectKind = kind;
         play.objectState = OBJECT_RESTING;
-        platformSetTicks(5000 + kind);
+        headlessSetTicks(5000 + kind);
         collectObject();
         EXPECT_EQ(play.powerActive, 1);
         EXPECT_EQ(play.objectState, OBJECT_NONE);

@@ -1,9 +1,12 @@
 #include <algorithm>
 
+#include "game/game_flow.h"
 #include "game/objects.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
+#include "tests/headless/headless.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -223,7 +226,7 @@ TEST_F(Play, VolumeButtonsStayWithinTheirLimits) {
     for (const VolumeCase& c : cases) {
         masterVolume = c.start;
         for (int i = 0; i < c.frames; i++) {
-            platformQueueButtons(buttonsHeld(c.held));
+            headlessQueueButtons(buttonsHeld(c.held));
             platformReadButtons();
             playFrame();
         }
@@ -232,16 +235,16 @@ TEST_F(Play, VolumeButtonsStayWithinTheirLimits) {
 }
 
 TEST_F(Play, APowerEndsOnceMoreThan30000MsHavePassed) {
-    platformSetTicks(20000);
+    headlessSetTicks(20000);
     givePower(Climb);
     play.objectState = OBJECT_RESTING;
     play.objectX = 0;
     play.objectY = 100;
-    platformSetTicks(50000);
+    headlessSetTicks(50000);
     frame();
     EXPECT_EQ(play.powerActive, 1);
     EXPECT_EQ(play.lastPlayTicks, 50000u);
-    platformSetTicks(50001);
+    headlessSetTicks(50001);
     frame();
     EXPECT_EQ(play.powerActive, 0);
     EXPECT_EQ(play.objectState, OBJECT_NONE);
@@ -433,7 +436,7 @@ struct GameDigest {
 
 // Plays a few thousand frames from a seed with a fixed pattern of buttons.
 GameDigest playFromSeed(unsigned seed) {
-    resetPlayState();
+    freshPlayState();
     srand(seed);
     lives = 3;
     level = 0;
@@ -441,10 +444,10 @@ GameDigest playFromSeed(unsigned seed) {
     thunderOdds = 200;
     for (int i = 0; i < 4000; i++) {
         int walk = (i / 90) % 2 ? BUTTON_LEFT : BUTTON_RIGHT;
-        platformQueueButtons(i % 25 < 3 ? buttonsHeld({walk, BUTTON_A}) : buttonsHeld({walk}));
+        headlessQueueButtons(i % 25 < 3 ? buttonsHeld({walk, BUTTON_A}) : buttonsHeld({walk}));
         platformReadButtons();
         playFrame();
-        platformAdvanceTicks(16);
+        headlessAdvanceTicks(16);
         if (lives == 0) lives = 3;
         screenState = SCREEN_PLAY;
     }
@@ -456,7 +459,7 @@ GameDigest playFromSeed(unsigned seed) {
 
 TEST_F(Play, TheSameSeedAndButtonsPlayTheSameGame) {
     GameDigest first = playFromSeed(9);
-    platformSetTicks(77777);  // the clock's start does not matter either
+    headlessSetTicks(77777);  // the clock's start does not matter either
     GameDigest second = playFromSeed(9);
     EXPECT_TRUE(first == second);
     EXPECT_GT(first.landed, 20) << "the game really ran";

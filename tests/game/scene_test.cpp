@@ -10,6 +10,7 @@
 #include "localisation/text_table.h"
 #include "shell/assets.h"
 #include "shell/text.h"
+#include "tests/headless/headless.h"
 
 namespace {
 
@@ -259,9 +260,9 @@ TEST_F(SceneText, PowerIconAndSecondsFollowTheWholeStatusLine) {
     ASSERT_GT(w, 0);
     for (const SecondsCase& c : cases) {
         SCOPED_TRACE(c.shown);
-        platformSetTicks(100000);
+        headlessSetTicks(100000);
         givePower(RunSpeed);
-        platformSetTicks(100000 + c.elapsed);
+        headlessSetTicks(100000 + c.elapsed);
         drawScene();
         EXPECT_EQ(at(w + 20 + 8, 8), shown(OBJECT[RunSpeed - 1])) << "icon 20 px after the status line";
         std::vector<Rgb> drawn = top(w + 40, 320);

@@ -26,7 +26,7 @@ protected:
 
     static void SetUpTestSuite() {
         pristine = new ScratchDir;
-        expSetStoreRoot(pristine->path() + "/exp/");
+        expSetStoreRoot((pristine->path() + "/exp/").c_str());
         ASSERT_TRUE(expCreateProfile("tester", "Tester", "english"));
         ASSERT_NE(expInit(GAME_AUTHOR, GAME_TITLE), 0);
         for (const AchievementDefinition& a : achievementList) {
@@ -56,7 +56,7 @@ protected:
     void freshStore() {
         card.reset(new ScratchDir);
         std::filesystem::copy(pristine->path(), card->path(), std::filesystem::copy_options::recursive);
-        expSetStoreRoot(card->path() + "/exp/");
+        expSetStoreRoot((card->path() + "/exp/").c_str());
         ASSERT_EQ(expInit(GAME_AUTHOR, GAME_TITLE), 2);
         expSetNotifyCallback(recordUnlock);
         unlocked.clear();
@@ -205,7 +205,7 @@ TEST_F(Unlocks, ClimbingOutOfTheRecordedWell) {
 }
 
 TEST_F(Unlocks, AClosedStoreUnlocksNothingAndPlayGoesOn) {
-    expSetStoreRoot(card->path() + "/nowhere/");
+    expSetStoreRoot((card->path() + "/nowhere/").c_str());
     EXPECT_EQ(expInit(GAME_AUTHOR, GAME_TITLE), 0);
     level = 4;
     startLevel();

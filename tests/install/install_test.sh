@@ -4,14 +4,17 @@
 # from another directory: it plays a recorded game to its recorded end, and
 # a session of its own saves "records.dat" in the user's data directory and
 # nothing where it was started. A copy of the program without its data says
-# where it looked and fails.
+# where it looked and fails. Another game, in C, builds against the installed
+# store library through pkg-config alone.
 #
-#   install_test.sh CMAKE BUILD_DIR REPLAY EXPECTED
+#   install_test.sh CMAKE BUILD_DIR REPLAY EXPECTED [C_FLAGS]
+# C_FLAGS: what the build's own objects need at link time (the sanitizers).
 set -u
 cmake=$1
 build=$(realpath "$2")
 replay=$(realpath "$3")
 expected=$(cat "$4")
+c_flags=${5:-}
 work=$(mktemp -d /tmp/brakkal2-install-XXXXXX)
 game_pid=""
 trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -78,6 +81,47 @@ lonely_status=$?
 check "a program without its data fails (status $lonely_status)" test "$lonely_status" -ne 0
 check "and names where it looked" grep -q "$work/lonely/bin" "$work/lonely.log"
 check "it writes nothing where it was started" test -z "$(ls -A "$work/elsewhere")"
+
+# Another game, in C, with a global of its own named as the store's state:
+# the installed header, library and pkg-config file are all it needs. Under a
+# prefix of its own: pkg-config's flags cannot carry a blank.
+dev_prefix="$work/dev-prefix"
+"$cmake" --install "$build" --prefix "$dev_prefix" >>"$work/install.log" 2>&1
+cat >"$work/other_game.c" <<'EOF_C'
+#include <brakkal2/exp.h>
+#include <stdio.h>
+#include <string.h>
+
+int summary = 1;
+int texts = 2;
+
+int main(int argc, char** argv) {
+    char root[4096];
+    if (argc != 2) return 2;
+    snprintf(root, sizeof root, "%s/exp/", argv[1]);
+    expSetStoreRoot(root);
+    if (!expCreateProfile("p", "Player", "english") || expInit("Other", "Game") != 1) return 1;
+    if (!expAddAchievement(3, 20, 0)) return 1;
+    expUnlock(3);
+    if (!expIsUnlocked(3) || strcmp(expPlayerName(), "Player") != 0) return 1;
+    return summary == 1 && texts == 2 ? 0 : 1;
+}
+EOF_C
+pc_file=$(find "$dev_prefix" -name brakkal2-store.pc | head -n 1)
+check "the store's pkg-config file is installed" test -f "$pc_file"
+check "its header is installed as <brakkal2/exp.h>" test -f "$dev_prefix/include/brakkal2/exp.h"
+PKG_CONFIG_PATH=$(dirname "$pc_file")
+export PKG_CONFIG_PATH
+# shellcheck disable=SC2046,SC2086 # pkg-config gives words to split
+cc -std=c99 -Wall -Wextra -Werror $c_flags -o "$work/other_game" "$work/other_game.c" \
+    $(pkg-config --cflags --libs --static brakkal2-store) >"$work/cc.log" 2>&1
+cc_status=$?
+check "a C game compiles and links against the installed store" test "$cc_status" -eq 0
+[ "$cc_status" -eq 0 ] || cat "$work/cc.log"
+mkdir -p "$work/other_card"
+ASAN_OPTIONS=detect_leaks=0 "$work/other_game" "$work/other_card"
+check "it unlocks an achievement on a card of its own" test $? -eq 0
+check "the store wrote the game's records there" test -s "$work/other_card/exp/p/other_game/exp.dat"
 
 if [ "$failures" -ne 0 ]; then
     echo "game log:"

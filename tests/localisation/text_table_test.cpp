@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"nothing after a long line", "@1 before\r\n@2 " + kLong + "\r\n@3 after\r\n", 3, ""},
         LineCase{"1024-byte line ends the file", "@9 " + kFit + "\n@1 after\r\n", 1, ""},
         LineCase{"1023-byte line is read", "@9 " + kJustFits + "\n@1 after\r\n", 1, "after"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LineCase>& param) { return std::to_string(param.index); });
 
 TEST_F(TextTableTest, HeaderReaderStopsAtTheFirstMatchAndMissingHeaderIsEmpty) {
     language("a", "@lang first\r\n@lang second\r\n");

@@ -6,6 +6,7 @@
 #include "overlay/overlay.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -18,21 +19,20 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(screen, nullptr);
-        overlayReset();
-        platformUseTestClock(START);
+        notificationQueue.clear();
+        headlessSetTicks(START);
         overlayInit(screen);
         overlayDraw();  // the first frame, with nothing queued yet
     }
     void TearDown() override {
         overlayFree();
-        overlayReset();
-        platformUseRealClock();
+        notificationQueue.clear();
     }
 
     // One frame at `t` milliseconds after START, on a black screen.
     void frameAt(uint32_t t) {
         SDL_FillRect(screen, nullptr, 0);
-        platformSetTicks(START + t);
+        headlessSetTicks(START + t);
         overlayDraw();
     }
 
@@ -202,9 +202,10 @@ TEST_F(BannerTest, NextBannerRisesFromTheFrameAfterTheEnd) {
 }
 
 TEST_F(BannerTest, BannerQueuedDuringStartUpStartsWithTheFirstFrame) {
-    overlayReset();  // back before the first frame
+    notificationQueue.clear();
+    overlayInit(screen);  // a new start: its first frame is still to come
     overlayNotify(0, 0, "Login... Ann", "");
-    platformSetTicks(START + 7000);  // start-up took its time
+    headlessSetTicks(START + 7000);  // start-up took its time
     frameAt(7000);
     EXPECT_EQ(notificationQueue[0].startTime, START + 7000);
     frameAt(7000 + 150);
@@ -251,16 +252,15 @@ TEST_F(BannerTest, LongSecondLineIsCutAtTheScreenEdge) {
 // Without overlayInit (no screen), the queue still runs by the clock and
 // nothing is touched.
 TEST(BannerWithoutScreen, RunsTheQueueAndDrawsNothing) {
-    overlayReset();
-    platformUseTestClock(100);
+    notificationQueue.clear();
+    headlessSetTicks(100);
     overlayNotify(1, 20, "Level 5", "Reach the fifth level.");
     for (uint32_t t = 100; t <= 100 + 4800; t += 50) {
-        platformSetTicks(t);
+        headlessSetTicks(t);
         overlayDraw();
     }
     EXPECT_TRUE(notificationQueue.empty());
-    overlayReset();
-    platformUseRealClock();
+    notificationQueue.clear();
 }
 
 }  // namespace

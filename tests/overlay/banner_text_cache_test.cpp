@@ -10,6 +10,8 @@
 #include "overlay/overlay.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
+#include "tests/headless/text_keeping_switch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -22,10 +24,9 @@ protected:
 
     void SetUp() override { ASSERT_NE(screen, nullptr); }
     void TearDown() override {
-        overlaySetTextCaching(true, true);
+        setTextKeeping(true, true);
         overlayFree();
-        overlayReset();
-        platformUseRealClock();
+        notificationQueue.clear();
     }
 
     // A coloured background, so that the soft edges of the letters blend.
@@ -51,8 +52,8 @@ protected:
     // Three banners one after the other, a frame every 50 ms from the first
     // rise to the end of the last.
     static std::vector<size_t> playBanners() {
-        overlayReset();
-        platformUseTestClock(START);
+        notificationQueue.clear();
+        headlessSetTicks(START);
         overlayInit(screen);
         overlayNotify(0, 0, "Login... Ann", "");
         overlayNotify(1, 20, "Level 5", "Reach the fifth level.");
@@ -61,7 +62,7 @@ protected:
         SDL_Surface* background = makeBackground();
         std::vector<size_t> frames;
         for (uint32_t t = 0; t < 13000; t += 50) {
-            platformSetTicks(START + t);
+            headlessSetTicks(START + t);
             SDL_BlitSurface(background, nullptr, screen, nullptr);
             overlayDraw();
             frames.push_back(screenFingerprint());
@@ -74,11 +75,11 @@ protected:
 };
 
 TEST_F(BannerTextCache, KeptTextsGiveTheSamePixelsAsFreshRenders) {
-    overlaySetTextCaching(false, false);
+    setTextKeeping(false, false);
     std::vector<size_t> fresh = playBanners();
     // Kept as rendered, and kept encoded into runs in the screen's format.
     for (bool encode : {false, true}) {
-        overlaySetTextCaching(true, encode);
+        setTextKeeping(true, encode);
         std::vector<size_t> kept = playBanners();
         ASSERT_EQ(kept.size(), fresh.size());
         for (size_t i = 0; i < fresh.size(); i++)

@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "store/little_endian.h"
 #include "game/achievements.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 #include "tests/support/test_support.h"
 
 class GameWithStore : public ::testing::Test {
@@ -29,14 +31,13 @@ protected:
         linkGameData(gameDir.path());
         inGameDir = std::make_unique<InDirectory>(gameDir.path());
         textTable = TextTable();  // lists lang/ of this directory
-        overlayReset();
-        platformUseTestClock(START_TICKS);
-        expSetStoreRoot(card.path() + "/exp/");
+        notificationQueue.clear();
+        headlessSetTicks(START_TICKS);
+        expSetStoreRoot((card.path() + "/exp/").c_str());
     }
     void TearDown() override {
         overlayFree();
-        overlayReset();
-        platformUseRealClock();
+        notificationQueue.clear();
     }
 
     void writeProfile(const std::string& language) {
@@ -48,9 +49,7 @@ protected:
 
     static int32_t readInt(const std::string& bytes, size_t at) {
         if (bytes.size() < at + 4) return -1;
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(bytes[at + i]);
-        return int32_t(v);
+        return expstore::readLittleInt32(bytes, at);
     }
     // The unlocked field of an achievement's record in "exp.dat" (records
     // are defined in rising order).

@@ -3,18 +3,18 @@
 
 #include "overlay/overlay.h"
 #include "platform/clock.h"
+#include "tests/headless/headless.h"
 
 namespace {
 
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        overlayReset();
-        platformUseTestClock(5000);
+        notificationQueue.clear();
+        headlessSetTicks(5000);
     }
     void TearDown() override {
-        overlayReset();
-        platformUseRealClock();
+        notificationQueue.clear();
     }
 };
 
@@ -132,11 +132,11 @@ TEST_F(QueueTest, TwoReportsInOneFramePlayOneAfterTheOther) {
     EXPECT_EQ(notificationQueue[1].id, 4);
 
     for (uint32_t t = 0; t < 4800; t += 16) {
-        platformSetTicks(5000 + t);
+        headlessSetTicks(5000 + t);
         overlayDraw();
         ASSERT_EQ(notificationQueue.size(), 2u) << "at " << t;
     }
-    platformSetTicks(5000 + 4801);
+    headlessSetTicks(5000 + 4801);
     overlayDraw();
     ASSERT_EQ(notificationQueue.size(), 1u);
     const Notification& second = notificationQueue[0];
@@ -144,10 +144,10 @@ TEST_F(QueueTest, TwoReportsInOneFramePlayOneAfterTheOther) {
     EXPECT_EQ(second.startTime, 5000u + 4801u);
     EXPECT_EQ(second.closeEnd, 4800u);
 
-    platformSetTicks(5000 + 4801 + 4799);
+    headlessSetTicks(5000 + 4801 + 4799);
     overlayDraw();
     EXPECT_EQ(notificationQueue.size(), 1u);
-    platformSetTicks(5000 + 4801 + 4800);
+    headlessSetTicks(5000 + 4801 + 4800);
     overlayDraw();
     EXPECT_TRUE(notificationQueue.empty());
 }

@@ -1,5 +1,6 @@
 // Start-up registration: the game's files in the store on a first start, the
 // login banner, and the choice of the game's own language.
+#include "tests/headless/headless.h"
 #include "tests/overlay/game_with_store.h"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
             EXPECT_EQ(stored(file).size(), 18u * 128u) << file;
         }
         for (int id = 1; id <= 18; id++) {
-            char icon[8], source[32];
+            char icon[16], source[32];
             snprintf(icon, sizeof icon, "%03d", id);
             snprintf(source, sizeof source, "data/exp%02d.bmp", id);
             ASSERT_TRUE(isStored(icon)) << icon;
@@ -97,7 +98,7 @@ TEST_F(RegistrationTest, WithoutAProfileTheGameRunsWithoutTheStore) {
     // The overlay was set up all the same.
     overlayNotify(0, 0, "Login... Ann", "");
     overlayDraw();
-    platformSetTicks(1000 + 400);
+    headlessSetTicks(1000 + 400);
     overlayDraw();
     EXPECT_FALSE(pixelAt(screen, 100, 220) == (Rgb{0, 0, 0}));
 }

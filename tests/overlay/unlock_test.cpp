@@ -7,7 +7,9 @@
 #include "game/play_state.h"
 #include "game/rocks.h"
 #include "platform/buttons.h"
+#include "tests/headless/headless.h"
 #include "tests/overlay/game_with_store.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -18,9 +20,8 @@ protected:
         writeProfile("german");
         registerAchievements();
         notificationQueue.clear();  // the login banner
-        platformUseScriptedButtons(true);
         srand(7);
-        resetPlayState();
+        freshPlayState();
         startLevel();
         // A quiet field: 16-px rocks, none falling, no rays.
         rockWidth = 16;
@@ -31,9 +32,8 @@ protected:
         play.heroY = FLOOR_Y;
     }
     void TearDown() override {
-        platformClearScriptedButtons();
-        platformUseScriptedButtons(false);
-        resetPlayState();
+        headlessClearButtons();
+        freshPlayState();
         GameWithStore::TearDown();
     }
 
@@ -43,10 +43,10 @@ protected:
         explosions.clear();
     }
     void playOneFrame(const ButtonFrame& buttons = ButtonFrame()) {
-        platformQueueButtons(buttons);
+        headlessQueueButtons(buttons);
         platformReadButtons();
         playFrame();
-        platformAdvanceTicks(FRAME_MS);
+        headlessAdvanceTicks(FRAME_MS);
     }
 
     void placeObjectAtHero(int32_t kind) {

@@ -208,7 +208,6 @@ TEST_F(ControlsFile, WhatIsNoFileIsReportedWithoutWaiting) {
 TEST(PadEvents, ButtonsHatAndStickBecomePressesAndHeldDirections) {
     DummyScreen display;
     controlsUseDefaults();
-    platformUseScriptedButtons(false);
     auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); };
     SDL_Event event = {};
     event.type = SDL_JOYBUTTONDOWN;
@@ -266,7 +265,6 @@ TEST(KeyEvents, ReturnOfAltEnterIsNoStartUntilReleased) {
     controlsUseDefaults();
     platformCloseButtons();
     ASSERT_TRUE(platformOpenButtons());
-    platformUseScriptedButtons(false);
     Uint8* keys = SDL_GetKeyState(nullptr);
     auto key = [&](Uint8 type, SDLMod mod) {
         SDL_Event event = {};

@@ -57,8 +57,8 @@ TEST_P(Layout, ModeScaleAndPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Layout, ::testing::ValuesIn(layoutCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<LayoutCase>& param) {
+                             std::string name = param.param.what;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

@@ -4,7 +4,7 @@
 
 #include "platform/presentation.h"
 #include "tests/platform/presented_frame.h"
-#include "tests/platform/test_desktop.h"
+#include "tests/headless/test_desktop.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/replay.h"
+#include "tests/headless/headless.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -25,7 +26,7 @@ ReplayWorld sampleWorld() {
 // A recording of a world and two frames, for the tests to damage.
 std::string recordSample(const ScratchDir& dir, const std::string& name) {
     std::string path = dir.file(name);
-    platformFixSeconds(0x01020304);
+    headlessFixSeconds(0x01020304);
     EXPECT_TRUE(platformStartRecording(path));
     platformSeconds();
     platformRecordWorld(sampleWorld());

@@ -7,17 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "screens/screens.h"
-#include "shell/replay_report.h"
-#include "shell/replay_world.h"
+#include "app/replay_report.h"
+#include "app/replay_world.h"
 #include "shell/shell.h"
 #include "store/exp.h"
+#include "tests/headless/headless.h"
 #include "tests/reliability/card_game.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(ReplayWorldTest, KeepsTheProfileTheGamesFilesAndTheScoreTable) {
     prepareKnownGame();  // Achievement 2 unlocked, 5000 points in the table
     replaceByDirectory(inGame("exp.desc.french"));  // there, but no file to read
     card.write(inGame("notes.txt"), "not the game's");
-    expSetStoreRoot(card.path() + "/exp/");
+    expSetStoreRoot((card.path() + "/exp/").c_str());
     highScores = decodeScoreRows(gameDir.read("records.dat"));
 
     ReplayWorld world = captureReplayWorld();
@@ -76,7 +78,7 @@ TEST_F(ReplayWorldTest, ACardWithoutAProfileTheStoreCanReadIsKeptAsNone) {
         std::filesystem::remove_all(card.file("exp"), ignored);
         card.makeDir("exp");
         if (active) card.write("exp/activeexp", active);
-        expSetStoreRoot(card.path() + "/exp/");
+        expSetStoreRoot((card.path() + "/exp/").c_str());
         EXPECT_FALSE(captureReplayWorld().hasProfile) << (active ? active : "no activeexp");
     }
 }
@@ -85,7 +87,7 @@ TEST_F(ReplayWorldTest, APrivateCopyOpensAsTheRecordedCardAndGoesAtTheEnd) {
     writeProfile("name=Annabelle\nlang=german\n");
     prepareKnownGame();
     replaceByDirectory(inGame("exp.desc.french"));
-    expSetStoreRoot(card.path() + "/exp/");
+    expSetStoreRoot((card.path() + "/exp/").c_str());
     highScores = decodeScoreRows(gameDir.read("records.dat"));
     ReplayWorld world = captureReplayWorld();
     Files playersFiles = allFiles();
@@ -139,7 +141,7 @@ protected:
     Outcome drive(bool recording) {
         int frames = 0;
         auto step = [&](const ButtonFrame& buttons) {
-            if (recording) platformQueueButtons(buttons);
+            if (recording) headlessQueueButtons(buttons);
             runFrame();
             if (++frames == 250) expUnlock(3);
         };
@@ -175,7 +177,7 @@ TEST_F(PortableReplay, EndsAsRecordedForAnotherPlayerLanguageAndCard) {
     stop();
     ScratchDir out;
     std::string replay = out.file("session.replay");
-    platformFixSeconds(1700000000);
+    headlessFixSeconds(1700000000);
     ASSERT_TRUE(platformStartRecording(replay));
     ASSERT_TRUE(start());
     Outcome recorded = drive(true);

@@ -135,9 +135,9 @@ std::vector<ScaleCase> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Scaler, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
-                             return std::string(info.param.format.name) + "_x" + std::to_string(info.param.scale) +
-                                    (info.param.scanlines ? "_scanlines" : "");
+                         [](const ::testing::TestParamInfo<ScaleCase>& param) {
+                             return std::string(param.param.format.name) + "_x" + std::to_string(param.param.scale) +
+                                    (param.param.scanlines ? "_scanlines" : "");
                          });
 
 TEST(ScalerLimits, RefusesADisplayThatCannotHoldThePictureOrHasAnotherDepth) {

@@ -5,18 +5,23 @@
 #include <iterator>
 #include <set>
 
+#include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/formats.h"
+#include "tests/headless/headless.h"
+#include "tests/support/fresh_game.h"
+
+using namespace expstore;
 
 namespace fs = std::filesystem;
 
@@ -85,8 +90,7 @@ void expectNothingLost(const Files& before, const Files& now) {
 void CardGame::SetUp() {
     fileClearFault();
     setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-    platformUseScriptedButtons(true);
-    platformUseTestClock(5000);
+    headlessSetTicks(5000);
     installGameData();
     writeProfile();
 }
@@ -94,15 +98,10 @@ void CardGame::SetUp() {
 void CardGame::TearDown() {
     fileClearFault();
     if (running) stop();
+    freshGameState();
     inGameDir.reset();
-    platformClearScriptedButtons();
-    platformUseScriptedButtons(false);
-    platformUseRealClock();
+    headlessClearButtons();
     unsetenv("BRAKKAL2_CARD");
-    expSetStoreRoot("/mnt/sd/exp/");
-    expInit(nullptr, nullptr);
-    highScores.clear();
-    recordsPath = RECORDS_FILE;
 }
 
 void CardGame::writeProfile(const std::string& config) {
@@ -129,16 +128,7 @@ void CardGame::installGameData(bool data, bool lang) {
 bool CardGame::start() {
     inGameDir.reset();
     inGameDir = std::make_unique<InDirectory>(gameDir.path());
-    // The language list is made at process start; a new start lists lang/ again.
-    textTable = TextTable();
-    overlayReset();
-    screenState = SCREEN_SPLASH;
-    quitRequested = 0;
-    resetMenu();
-    platformClearScriptedButtons();
-    char name[] = "brakkal2";
-    char* argv[] = {name};
-    running = startGame(1, argv);
+    running = restartGame();
     return running;
 }
 
@@ -153,17 +143,17 @@ void CardGame::runFrames(int frames) {
 void CardGame::playSomeFrames(int playFrames) {
     ASSERT_TRUE(running);
     if (screenState == SCREEN_SPLASH) {
-        platformQueueButtons(buttonsPressed({BUTTON_A}));
+        headlessQueueButtons(buttonsPressed({BUTTON_A}));
         runFrames(1);
     }
     if (screenState == SCREEN_MENU) {
         menuSelection = 0;
-        platformQueueButtons(buttonsPressed({BUTTON_A}));
+        headlessQueueButtons(buttonsPressed({BUTTON_A}));
         runFrames(1);
     }
     ASSERT_EQ(screenState, SCREEN_PLAY);
     for (int i = 0; i < playFrames; i++) {
-        platformQueueButtons(i % 8 == 0 ? buttonsPressed({BUTTON_A}) : buttonsHeld({i % 32 < 16 ? BUTTON_RIGHT : BUTTON_LEFT}));
+        headlessQueueButtons(i % 8 == 0 ? buttonsPressed({BUTTON_A}) : buttonsHeld({i % 32 < 16 ? BUTTON_RIGHT : BUTTON_LEFT}));
         runFrames(1);
     }
 }

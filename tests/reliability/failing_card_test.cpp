@@ -7,11 +7,13 @@
 #include <set>
 
 #include "game/play_state.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/reliability/card_game.h"
 #include "tests/store/counters_check.h"
+
+using namespace expstore;
 
 namespace {
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "game/play_state.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"
+
+using namespace expstore;
 
 namespace fs = std::filesystem;
 

@@ -16,12 +16,15 @@
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/formats.h"
+#include "tests/headless/headless.h"
 #include "tests/reliability/card_game.h"
 #include "tests/store/child_process.h"
+
+using namespace expstore;
 
 namespace fs = std::filesystem;
 
@@ -205,9 +208,9 @@ TEST_F(HostileFiles, AMissingDataOrLangDirectory) {
         EXPECT_EQ(textTable.languageCount(), layout.lang ? 4 : 0);
         playSomeFrames(60);
         // Pause and back.
-        platformQueueButtons(buttonsPressed({BUTTON_START}));
+        headlessQueueButtons(buttonsPressed({BUTTON_START}));
         runFrames(3);
-        platformQueueButtons(buttonsPressed({BUTTON_START}));
+        headlessQueueButtons(buttonsPressed({BUTTON_START}));
         runFrames(3);
         expectStoreAnswers(5);
         stop();

@@ -18,15 +18,17 @@
 
 #include "game/achievements.h"
 #include "game/play_state.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
 #include "tests/reliability/card_game.h"
 #include "tests/store/counters_check.h"
 #include "tests/support/test_support.h"
+
+using namespace expstore;
 
 namespace fs = std::filesystem;
 
@@ -63,7 +65,7 @@ public:
 };
 
 void useCard(const MemoryCard& card) {
-    expSetStoreRoot(card.root());
+    expSetStoreRoot(card.root().c_str());
     recordsPath = card.file("records.dat");
 }
 
@@ -78,7 +80,7 @@ void loadScores() {
 // Runs until it is killed.
 [[noreturn]] void playUntilKilled(const MemoryCard& card, bool held) {
     useCard(card);
-    expCreateProfile("ann", PLAYER, "english");
+    expCreateProfile("ann", PLAYER.c_str(), "english");
     for (;;) {
         loadScores();
         expInit(GAME_AUTHOR, GAME_TITLE);
@@ -267,7 +269,7 @@ TEST(PowerCut, EveryFileIsAWholeVersionAfterEveryKill) {
     int kills = killsWanted(), temporaries = 0, games = 0;
     // The profile is there before the first kill, however slow the child.
     useCard(card);
-    ASSERT_TRUE(expCreateProfile("ann", PLAYER, "english"));
+    ASSERT_TRUE(expCreateProfile("ann", PLAYER.c_str(), "english"));
     for (int cut = 0; cut < kills; cut++) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -328,7 +330,7 @@ size_t indexOf(const std::vector<FileTraceEntry>& trace, int kind, const std::st
 TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade) {
     MemoryCard card;
     useCard(card);
-    ASSERT_TRUE(expCreateProfile("ann", PLAYER, "english"));
+    ASSERT_TRUE(expCreateProfile("ann", PLAYER.c_str(), "english"));
     ASSERT_EQ(expInit(GAME_AUTHOR, GAME_TITLE), 1);
     for (const AchievementDefinition& a : achievementList) expAddAchievement(a.id, a.points, a.flag);
     expSetAchievementText(1, "T", "D", "english");
@@ -372,7 +374,7 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
 TEST(PowerCut, ANewStartClearsAwayWhatAKilledWriteLeft) {
     MemoryCard card;
     useCard(card);
-    ASSERT_TRUE(expCreateProfile("ann", PLAYER, "english"));
+    ASSERT_TRUE(expCreateProfile("ann", PLAYER.c_str(), "english"));
     ASSERT_EQ(expInit(GAME_AUTHOR, GAME_TITLE), 1);
     expAddAchievement(1, 10, 0);
     // A language whose name ends like a temporary file has texts all the same.

@@ -29,7 +29,9 @@ work=$(mktemp -d /tmp/brakkal2-replay-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
 le32() {  # the 4 little-endian bytes of a number
+    # shellcheck disable=SC2059 # the format is made of the bytes' escapes
     printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"
+    # shellcheck disable=SC2059
     printf "\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"
 }
 
@@ -67,6 +69,7 @@ play_in() {  # play_in SURROUNDINGS: prints the outcome line
     [ "$1" = readonly ] && chmod -R a-w "$place/card" "$place/home" && chmod a-w "$place"
     local before
     before=$(snapshot "$place")
+    # shellcheck disable=SC2086 # the runner is a command with its words
     (cd "$place" && env -u LC_ALL -u LC_MESSAGES -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
         BRAKKAL2_CARD="$place/card" HOME="$place/home" USER="$user" LOGNAME="$login" LANG="$lang" \
         TMPDIR="$place/tmp" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \

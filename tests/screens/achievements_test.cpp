@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/achievements.h"
 #include "game/play_state.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/clock.h"
@@ -28,8 +30,12 @@
 #include "shell/text.h"
 #include "store/exp.h"
 #include "store/formats.h"
+#include "tests/headless/headless.h"
 #include "tests/screens/front_end_fixture.h"
 #include "tests/store/child_process.h"
+#include "tests/support/fresh_game.h"
+
+using namespace expstore;
 
 namespace {
 
@@ -84,19 +90,16 @@ protected:
         linkGameData(scratch.path());
         inScratch = std::make_unique<InDirectory>(scratch.path());
         textTable = TextTable();
-        overlayReset();
-        expSetStoreRoot(card() + "/exp/");
+        expSetStoreRoot((card() + "/exp/").c_str());
         if (!TTF_WasInit()) TTF_Init();
         uiFont = TTF_OpenFont("data/gemfont.ttf", 8);
         ASSERT_NE(uiFont, nullptr);
-        clearTextCache();
     }
 
     void TearDown() override {
         // Leaving frees what the screen holds.
         if (screenState == SCREEN_ACHIEVEMENTS) runFrame(achievementsFrame, buttonsPressed({BUTTON_SELECT}));
         overlayFree();
-        overlayReset();
         expSetStoreRoot("/mnt/sd/exp/");
         expInit(nullptr, nullptr);
         dropBackground();
@@ -560,7 +563,7 @@ TEST_F(AchievementsScreen, TheMenuNamesTheButtonThatOpensTheScreen) {
         SCOPED_TRACE(language);
         registerWithUnlocks(language, {});
         runFrame(menuFrame, ButtonFrame());
-        expectTextAt(textTable.line(ACHIEVEMENTS_MENU_HINT_LINE), ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y,
+        expectTextAt(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT), ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y,
                      PROMPT_RED, true);
         startOver();
     }
@@ -646,22 +649,14 @@ TEST(AchievementsInTheGame, TheMainLoopRunsTheScreenWithTheBannerOverIt) {
     ScratchDir gameDir, card;
     linkGameData(gameDir.path());
     setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-    platformUseScriptedButtons(true);
-    platformUseTestClock(5000);
-    screenState = SCREEN_SPLASH;
-    quitRequested = 0;
-    resetMenu();
-    overlayReset();
+    headlessSetTicks(5000);
     InDirectory in(gameDir.path());
-    textTable = TextTable();
-    char name[] = "brakkal2";
-    char* argv[] = {name};
-    ASSERT_TRUE(startGame(1, argv));
+    ASSERT_TRUE(restartGame());
     ASSERT_EQ(expIsOpen(), 1) << "a desktop's first start makes a profile";
 
-    platformQueueButtons(buttonsPressed({BUTTON_A}));
+    headlessQueueButtons(buttonsPressed({BUTTON_A}));
     runFrame();
-    platformQueueButtons(buttonsPressed({BUTTON_R}));
+    headlessQueueButtons(buttonsPressed({BUTTON_R}));
     runFrame();
     ASSERT_EQ(screenState, SCREEN_ACHIEVEMENTS);
     // Into the banner's first text, after its rise and opening.
@@ -674,7 +669,7 @@ TEST(AchievementsInTheGame, TheMainLoopRunsTheScreenWithTheBannerOverIt) {
 
     // The same frame of the screen alone.
     SDL_FillRect(screen, nullptr, 0);
-    platformQueueButtons(ButtonFrame());
+    headlessQueueButtons(ButtonFrame());
     platformReadButtons();
     achievementsFrame();
     int above = 0, over = 0;
@@ -684,14 +679,12 @@ TEST(AchievementsInTheGame, TheMainLoopRunsTheScreenWithTheBannerOverIt) {
     EXPECT_EQ(above, 0) << "the screen itself is drawn whole under the banner";
     EXPECT_GT(over, 1000) << "the banner covers the bottom of the screen";
 
-    platformQueueButtons(buttonsPressed({BUTTON_SELECT}));
+    headlessQueueButtons(buttonsPressed({BUTTON_SELECT}));
     runFrame();
     EXPECT_EQ(screenState, SCREEN_MENU);
     shutDownGame();
-    platformUseScriptedButtons(false);
-    platformUseRealClock();
+    freshGameState();
     unsetenv("BRAKKAL2_CARD");
-    overlayReset();
 }
 
 TEST(AchievementsPointsLine, OnlyConversionsOfNumbersAreFilledIn) {

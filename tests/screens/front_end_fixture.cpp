@@ -7,32 +7,27 @@
 
 #include "game/play_state.h"
 #include "localisation/text_table.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
+#include "tests/support/fresh_game.h"
 
 void FrontEndTest::SetUp() {
-    platformUseScriptedButtons(true);
-    resetMenu();
-    resetPlayState();
+    freshGameState();
+    headlessClearButtons();
     screenState = SCREEN_MENU;
-    quitRequested = 0;
-    highScores.clear();
-    highlightedRow = -1;
     recordsPath = scratch.file("records.dat");
 }
 
 void FrontEndTest::TearDown() {
     if (uiFont) TTF_CloseFont(uiFont);
     uiFont = nullptr;
-    textTable = TextTable();
-    highScores.clear();
-    recordsPath = RECORDS_FILE;
-    platformUseScriptedButtons(false);
+    freshGameState();
 }
 
 void FrontEndTest::runFrame(void (*handler)(), const ButtonFrame& buttons) {
-    platformQueueButtons(buttons);
+    headlessQueueButtons(buttons);
     platformReadButtons();
     SDL_FillRect(screen, nullptr, 0);
     handler();

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "game/play_state.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 #include "tests/screens/front_end_fixture.h"
 
 namespace {

@@ -3,13 +3,15 @@
 
 #include <vector>
 
+#include "game/game_flow.h"
 #include "game/play.h"
 #include "game/play_state.h"
 #include "game/rocks.h"
 #include "platform/clock.h"
-#include "screens/highscores.h"
+#include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 #include "tests/screens/front_end_fixture.h"
 
 namespace {
@@ -18,11 +20,10 @@ class PauseScreen : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        platformUseTestClock(100000);
+        headlessSetTicks(100000);
         screenState = SCREEN_PAUSE;
     }
     void TearDown() override {
-        platformUseRealClock();
         FrontEndTest::TearDown();
     }
 };
@@ -90,7 +91,7 @@ TEST_F(PauseScreen, PowerKeepsItsRemainingTimeOverALongPause) {
     uint32_t now = 100000;
     auto frameAt = [&](void (*handler)(), uint32_t ticks, const ButtonFrame& buttons) {
         now = ticks;
-        platformSetTicks(now);
+        headlessSetTicks(now);
         runFrame(handler, buttons);
     };
     // A power with 10 s left; then Start pauses the game.
@@ -119,14 +120,14 @@ TEST_F(PauseScreen, PowerKeepsItsRemainingTimeOverALongPause) {
 TEST_F(PauseScreen, PowerClockSurvivesTheTickCounterWrapping) {
     play.lastPlayTicks = 0xfffffff0u;
     play.powerStartTicks = 0xfffffff0u - 5000;
-    platformSetTicks(0x20);
+    headlessSetTicks(0x20);
     runFrame(pauseFrame, ButtonFrame());
     EXPECT_EQ(uint32_t(0x20 - play.powerStartTicks), 5000u);
 }
 
 TEST_F(PauseScreen, TextsAreDrawnWithAShadowOverTheScene) {
     loadFontAndTexts();
-    platformQueueButtons(ButtonFrame());
+    headlessQueueButtons(ButtonFrame());
     platformReadButtons();
     // A grey scene, so that the black shadow shows.
     SDL_Rect all = {0, 0, 320, 240};

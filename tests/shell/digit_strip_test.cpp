@@ -16,6 +16,7 @@
 #include "shell/digit_strip.h"
 #include "shell/shell.h"
 #include "shell/text.h"
+#include "tests/headless/text_keeping_switch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
     }
 
     void TearDown() override {
-        setTextCaching(true, true);
+        setTextKeeping(true, true);
         if (uiFont) TTF_CloseFont(uiFont);
         uiFont = nullptr;
     }
@@ -92,11 +93,11 @@ protected:
         const Colour colours[] = {{255, 255, 255}, {255, 0, 0}, {255, 50, 50}};
         for (const Colour& colour : colours) {
             for (bool encode : {false, true}) {
-                setTextCaching(encode && softEdges, encode && softEdges);
+                setTextKeeping(encode && softEdges, encode && softEdges);
                 drawAll(pieces, numbers, colour, false);
                 drawAll(pieces, numbers, colour, false);
                 std::string rendered = screenPixels();
-                setTextCaching(true, encode);
+                setTextKeeping(true, encode);
                 for (int frame = 0; frame < 2; frame++) {
                     drawAll(pieces, numbers, colour, true);
                     EXPECT_TRUE(screenPixels() == rendered) << font << ", colour " << colour.r << "," << colour.g

@@ -118,7 +118,7 @@ TEST_P(Screenshot, SavesTheFrameThePlayerSees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, Screenshot, ::testing::ValuesIn(shotCases),
-                         [](const ::testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShotCase>& param) { return std::string(param.param.name); });
 
 // ---- Numbering ------------------------------------------------------------
 
@@ -163,7 +163,7 @@ TEST_P(ScreenshotNumbering, TakesTheNextNumberAndOverwritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, ScreenshotNumbering, ::testing::ValuesIn(numberingCases),
-                         [](const ::testing::TestParamInfo<NumberingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NumberingCase>& param) { return std::string(param.param.name); });
 
 TEST(ScreenshotFailure, ADirectoryThatCannotBeMadeGivesNoPath) {
     ScratchDir dir;

@@ -10,6 +10,7 @@
 
 #include "shell/shell.h"
 #include "shell/text.h"
+#include "tests/headless/text_keeping_switch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     }
 
     void TearDown() override {
-        setTextCaching(true, true);
+        setTextKeeping(true, true);
         if (uiFont) TTF_CloseFont(uiFont);
         uiFont = nullptr;
     }
@@ -87,13 +88,13 @@ const DrawnText frameTexts[] = {
 const bool encodings[] = {false, true};
 
 TEST_F(TextCache, KeptTextsGiveTheSamePixelsAsFreshRenders) {
-    setTextCaching(false, false);
+    setTextKeeping(false, false);
     paintBackground();
     for (const DrawnText& t : frameTexts) drawText(screen, t.text, t.x, t.y, t.r, t.g, t.b);
     std::vector<Uint16> fresh = screenPixels();
 
     for (bool encode : encodings) {
-        setTextCaching(true, encode);
+        setTextKeeping(true, encode);
         // The first frame fills the cache, the second draws from it.
         for (int frame = 0; frame < 2; frame++) {
             paintBackground();
@@ -116,11 +117,11 @@ TEST_F(TextCache, FullCacheStillDrawsEveryTextRight) {
         drawText(screen, texts[0].c_str(), 10, 225, 0, 255, 0);
         drawText(screen, texts[0].c_str(), 100, 225, 0, 0, 255);
     };
-    setTextCaching(false, false);
+    setTextKeeping(false, false);
     drawAll();
     std::vector<Uint16> fresh = screenPixels();
     for (bool encode : encodings) {
-        setTextCaching(true, encode);
+        setTextKeeping(true, encode);
         for (int round = 0; round < 3; round++) {
             drawAll();
             EXPECT_TRUE(screenPixels() == fresh) << "encoded " << encode << ", round " << round;
@@ -138,7 +139,7 @@ TEST_F(TextCache, AnotherFontIsNotServedFromTheCache) {
     paintBackground();
     drawText(screen, "Start game", 60, 130, 255, 255, 255);
     std::vector<Uint16> cached = screenPixels();
-    setTextCaching(false, false);
+    setTextKeeping(false, false);
     paintBackground();
     drawText(screen, "Start game", 60, 130, 255, 255, 255);
     EXPECT_TRUE(screenPixels() == cached);

@@ -66,6 +66,19 @@ TEST_P(WindowSwitch, BannersPlayOnThroughManySwitches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, WindowSwitch, ::testing::ValuesIn(startCases),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
+
+// The window's close box leaves as the menu's exit does: the frame ends,
+// and the shutdown saves the score table.
+TEST_F(WindowedGame, ClosingTheWindowLeavesThroughTheNormalShutdown) {
+    ASSERT_TRUE(start({}));
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    runMainLoop();
+    EXPECT_EQ(quitRequested, 1);
+    shutDownGame();
+    EXPECT_TRUE(gameDir.exists("records.dat"));
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The real game in its window under SDL's dummy driver: real start-up, SDL
-// key events, a test clock, a card and a home of its own, and the test
-// desktop (tests/platform/test_desktop.cpp) to open on.
+// key events, the test clock, a card and a home of its own, and the test
+// desktop to open on.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "localisation/text_table.h"
+#include "app/app.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
-#include "tests/platform/test_desktop.h"
+#include "tests/headless/test_clock.h"
+#include "tests/headless/test_desktop.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/test_support.h"
 
 class WindowedGame : public ::testing::Test {
@@ -31,31 +33,18 @@ protected:
         setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
         setenv("XDG_DATA_HOME", home.path().c_str(), 1);
         inGameDir = std::make_unique<InDirectory>(gameDir.path());
-        textTable = TextTable();
-        overlayReset();
-        platformUseScriptedButtons(false);
-        platformUseTestClock(5000);
-        screenState = SCREEN_SPLASH;
-        quitRequested = 0;
+        headlessSetTicks(5000);
     }
 
     void TearDown() override {
         if (screen) shutDownGame();
-        overlayReset();
-        platformUseRealClock();
+        freshGameState();
         unsetenv("BRAKKAL2_CARD");
         unsetenv("XDG_DATA_HOME");
         testDesktop = {1920, 1080, 32};
     }
 
-    bool start(const std::vector<std::string>& args) {
-        std::vector<std::string> words = {"brakkal2"};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-        return startGame(int(words.size()), argv.data());
-    }
+    bool start(const std::vector<std::string>& args) { return restartGame(args); }
 
     // A key as SDL delivers it to the game.
     static void press(SDLKey key, SDLMod mod = KMOD_NONE) {

@@ -7,13 +7,14 @@
 #include "overlay/overlay.h"
 #include "shell/shell.h"
 #include "tests/soak/invariants.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
 // A small level of 16-pixel rocks: a column of three, one beside it, and one
 // rock on its way down.
 void setUpValidGame() {
-    resetPlayState();
+    freshPlayState();
     notificationQueue.clear();
     screenState = SCREEN_PLAY;
     masterVolume = 120;
@@ -37,7 +38,7 @@ class SoakInvariants : public ::testing::TestWithParam<Fault> {
 protected:
     void SetUp() override { setUpValidGame(); }
     void TearDown() override {
-        resetPlayState();
+        freshPlayState();
         screenState = SCREEN_SPLASH;
     }
 };
@@ -56,11 +57,11 @@ TEST(SoakInvariantsHold, ForAValidGameAndAtTheEdgesOfTheField) {
     rockSize = 2;
     fallingRocks = {{312, -40, 1, 0}};  // queued above the screen
     EXPECT_EQ(brokenInvariant(true), "");
-    resetPlayState();
+    freshPlayState();
 }
 
 TEST(SoakInvariantsHold, BeforeTheFirstGameOnlyTheScreensCount) {
-    resetPlayState();
+    freshPlayState();
     screenState = SCREEN_MENU;
     EXPECT_EQ(brokenInvariant(false), "");
     screenState = 7;
@@ -104,6 +105,6 @@ const Fault faults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SoakInvariants, ::testing::ValuesIn(faults),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/app.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 #include "tests/soak/invariants.h"
 #include "tests/soak/random_player.h"
 #include "tests/support/test_support.h"
@@ -143,7 +145,7 @@ int soak(const Settings& settings) {
     Memory afterFirstMinute;
     for (long frame = 1; frame <= settings.frames; frame++) {
         int32_t screenBefore = screenState;
-        platformQueueButtons(player.nextFrame());
+        headlessQueueButtons(player.nextFrame());
         runFrame();
         count(tally, screenBefore);
         std::string broken = brokenInvariant(tally.games > 0);
@@ -181,8 +183,7 @@ int main(int argc, char** argv) {
     setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
     InDirectory in(gameDir.path());
     textTable = TextTable();  // the language list of the game's directory
-    platformUseScriptedButtons(true);
-    platformUseTestClock(1000);
+    headlessSetTicks(1000);
 
     char name[] = "brakkal2";
     char* gameArgv[] = {name, nullptr};

@@ -12,6 +12,7 @@
 // the achievements (the first record of each id 1 to 50), those unlocked,
 // and their points. The start count is not looked at.
 inline void expectCountersAgreeWithRecords(const std::string& records, const std::string& summary) {
+    using namespace expstore;
     ExpSummary expected = {0, 0, 0, 0, 0};
     std::set<int32_t> seen;
     for (const AchievementRecord& record : parseAchievements(records)) {

@@ -1,10 +1,13 @@
+#include "store/little_endian.h"
 #include "tests/store/store_fixture.h"
 
 #include <filesystem>
 #include <ostream>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
+
+using namespace expstore;
 
 namespace fs = std::filesystem;
 
@@ -30,11 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 
 std::vector<int32_t> int32s(const std::string& bytes) {
     std::vector<int32_t> values;
-    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; i--) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
-        values.push_back(int32_t(v));
-    }
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) values.push_back(readLittleInt32(bytes, at));
     return values;
 }
 
@@ -56,7 +55,7 @@ std::string bmpBytes(int32_t width, int32_t height, const std::string& payload) 
 void StoreTest::SetUp() {
     fileClearFault();
     events.clear();
-    expSetStoreRoot(root());
+    expSetStoreRoot(root().c_str());
 }
 
 void StoreTest::TearDown() {

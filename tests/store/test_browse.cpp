@@ -8,11 +8,21 @@
 #include <vector>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
 #include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/failing_files.h"
+
+using namespace expstore;
 
 namespace {
+
+// An icon as the store gives it, read into room for `capacity` bytes:
+// empty for none.
+std::string readIcon(int id, size_t capacity) {
+    std::string bytes(capacity, '?');
+    bytes.resize(expReadAchievementIcon(id, &bytes[0], capacity));
+    return bytes;
+}
 
 class BrowseTest : public StoreTest {
 protected:
@@ -38,15 +48,14 @@ TEST_F(BrowseTest, AClosedStoreListsNothingAndReadsNothing) {
     // No profile: the store stays closed.
     ASSERT_EQ(0, startGame());
     fileClearFault();
-    std::string bytes = "left over";
-
     expLoadPlayerTexts();
 
     EXPECT_EQ(0, expIsOpen());
     EXPECT_EQ(0, expAchievementCount());
     EXPECT_EQ(0, expAchievementIdAt(0));
-    EXPECT_EQ(0, expReadAchievementIcon(1, bytes, 4096));
-    EXPECT_EQ("", bytes);
+    char bytes[16] = "left over";
+    EXPECT_EQ(0u, expReadAchievementIcon(1, bytes, sizeof bytes));
+    EXPECT_STREQ("left over", bytes);
     // Not even the working directory is looked into for texts or icons.
     EXPECT_EQ(0, fileOperationCount());
 }
@@ -116,9 +125,10 @@ TEST_F(BrowseTest, IconsAreReadAsTheStoreKeepsThemAndOnlyThose) {
     ASSERT_EQ(0, symlink(card.file(inGame("007")).c_str(), card.file(inGame("015")).c_str()));
     auto before = snapshot();
 
-    std::string bytes;
-    EXPECT_EQ(1, expReadAchievementIcon(7, bytes, 4096));
-    EXPECT_EQ(icon, bytes);
+    EXPECT_EQ(icon, readIcon(7, 4096));
+    // The capacity is the limit: an icon that fills it is read, a larger one not.
+    EXPECT_EQ(icon, readIcon(7, icon.size()));
+    EXPECT_EQ("", readIcon(7, icon.size() - 1));
 
     struct Refused {
         int id;
@@ -135,9 +145,7 @@ TEST_F(BrowseTest, IconsAreReadAsTheStoreKeepsThemAndOnlyThose) {
     };
     EXPECT_EQ(CHILD_PASSED, runInChild([&] {
                   for (const Refused& r : refused) {
-                      bytes = "left over";
-                      EXPECT_EQ(0, expReadAchievementIcon(r.id, bytes, 4096)) << r.why;
-                      EXPECT_EQ("", bytes) << r.why;
+                      EXPECT_EQ("", readIcon(r.id, 4096)) << r.why;
                   }
               }));
     EXPECT_EQ(before, snapshot());

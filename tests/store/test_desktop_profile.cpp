@@ -152,7 +152,7 @@ TEST_F(DesktopProfileTest, OnlyTheDefaultCardIsMadeWhenMissing) {
         if (c.namedCard) setenv("BRAKKAL2_CARD", card.file(c.namedCard).c_str(), 1);
         else unsetenv("BRAKKAL2_CARD");
         std::string mountPoint = platformCardMountPoint();
-        expSetStoreRoot(mountPoint + "/exp/");
+        expSetStoreRoot((mountPoint + "/exp/").c_str());
         testing::internal::CaptureStderr();
 
         platformPrepareDesktopProfile();

@@ -11,6 +11,8 @@
 #include "tests/store/store_fixture.h"
 #include "tools/expstore/expstore.h"
 
+using namespace expstore;
+
 class ExpstoreTest : public StoreTest {
 public:
     // Ann plays Brakkal 2 (two unlocks, texts in english and german, one
@@ -124,7 +126,6 @@ TEST_F(ExpstoreTest, ErrorsSayWhatIsMissing) {
 }
 
 TEST_F(ExpstoreTest, AMissingStoreIsNamed) {
-    std::ostringstream out, err;
     std::string missing = card.file("nothing/exp/");
     for (const char* command : {"profiles", "games"}) {
         EXPECT_EQ(1, runExpstore({"--root", missing, command}, out, err));
@@ -134,7 +135,6 @@ TEST_F(ExpstoreTest, AMissingStoreIsNamed) {
 
 TEST_F(ExpstoreTest, FindsTheGamesCardByDefault) {
     setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-    std::ostringstream out, err;
     EXPECT_EQ(0, runExpstore({"profiles"}, out, err));
     unsetenv("BRAKKAL2_CARD");
     EXPECT_NE(std::string::npos, out.str().find("Store: " + root())) << out.str() << err.str();

@@ -3,8 +3,10 @@
 #include <cerrno>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
+
+using namespace expstore;
 
 class FaultTest : public StoreTest {
 protected:

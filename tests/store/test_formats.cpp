@@ -2,10 +2,14 @@
 // another program may have left there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "store/formats.h"
+#include "store/little_endian.h"
 #include "tests/store/store_fixture.h"
+
+using namespace expstore;
 
 TEST(GameKey, DropsBlanksAndLowersAsciiCapitalsOnly) {
     struct Case {
@@ -119,4 +123,41 @@ TEST(Bmp, SizeFieldsOnlyWhenWhole) {
     parseBmpSize(bmpBytes(24, 48).substr(0, 24), width, height);
     EXPECT_EQ(24, width);
     EXPECT_EQ(0, height);
+}
+
+// The one little-endian reader and writer of every format.
+TEST(LittleEndian, FieldsReadAndWriteByteByByte) {
+    struct Case {
+        const char* bytes;
+        uint32_t unsignedValue;
+        int32_t signedValue;
+    };
+    const Case cases[] = {
+        {"\x00\x00\x00\x00", 0u, 0},
+        {"\x01\x02\x03\x04", 0x04030201u, 0x04030201},
+        {"\xff\xff\xff\x7f", 0x7fffffffu, INT32_MAX},
+        {"\x00\x00\x00\x80", 0x80000000u, INT32_MIN},
+        {"\xff\xff\xff\xff", 0xffffffffu, -1},
+        {"\x58\x02\x00\x00", 600u, 600},
+        {"\x9c\xff\xff\xff", 0xffffff9cu, -100},
+    };
+    for (const Case& c : cases) {
+        std::string bytes(c.bytes, 4);
+        SCOPED_TRACE(c.unsignedValue);
+        EXPECT_EQ(readLittle32(bytes, 0), c.unsignedValue);
+        EXPECT_EQ(readLittleInt32(bytes, 0), c.signedValue);
+        EXPECT_EQ(readLittle16(bytes, 0), c.unsignedValue & 0xffff);
+        EXPECT_EQ(readLittle16(bytes, 2), c.unsignedValue >> 16);
+        std::string written = "x";
+        appendLittleInt32(written, c.signedValue);
+        EXPECT_EQ(written, "x" + bytes);
+        written.clear();
+        appendLittle32(written, c.unsignedValue);
+        EXPECT_EQ(written, bytes);
+        written.clear();
+        appendLittle16(written, c.unsignedValue & 0xffff);
+        EXPECT_EQ(written, bytes.substr(0, 2));
+    }
+    // A field at an offset, among other bytes.
+    EXPECT_EQ(readLittleInt32(std::string("ab\x9c\xff\xff\xffz", 7), 2), -100);
 }

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/safe_file.h"
 #include "tests/store/counters_check.h"
 #include "tests/store/store_fixture.h"
+
+using namespace expstore;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 namespace fs = std::filesystem;
 
 namespace {

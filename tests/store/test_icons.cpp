@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
+
+using namespace expstore;
 
 class IconsTest : public StoreTest {
 protected:

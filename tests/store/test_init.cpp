@@ -7,6 +7,8 @@
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 TEST_F(StoreTest, FirstStartCreatesTheGameDirectoryAndCountsTheStart) {
     makeProfile();
     card.write(inStore("ann/update"), "left by someone");

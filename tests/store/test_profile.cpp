@@ -4,6 +4,8 @@
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 TEST_F(StoreTest, ProfileConfigLines) {
     struct Case {
         const char* config;
@@ -103,14 +105,14 @@ TEST_F(StoreTest, UnsafeProfilesAreNotCreated) {
     } cases[] = {
         {"", "Ann", "english"},     {".", "Ann", "english"},          {"..", "Ann", "english"},
         {"a/b", "Ann", "english"},  {"../ann", "Ann", "english"},     {"ann", "Ann\nlang=x", "english"},
-        {"ann", "Ann", "en\rx"},    {"ann", std::string("A\0n", 3), "english"},
+        {"ann", "Ann", "en\rx"},
         {"ann", "Ann", "../english"},
         // What the reader would not give back as it was written.
         {"ann\nbob", "Ann", "english"},   {"ann\x1b", "Ann", "english"},  {"ann", "Ann\x1b[2J", "english"},
         {"ann", "Ann ", "english"},       {"ann", std::string(LINE_LIMIT - 4, 'x'), "english"},
         {"ann", "Ann", "english "},
     };
-    for (const Case& c : cases) EXPECT_FALSE(expCreateProfile(c.profile, c.player, c.language)) << c.profile;
+    for (const Case& c : cases) EXPECT_FALSE(expCreateProfile(c.profile, c.player.c_str(), c.language.c_str())) << c.profile;
     for (const char* name : {"", ".", "..", "a/b", "nobody"}) EXPECT_FALSE(expSelectProfile(name)) << name;
     EXPECT_EQ(before, snapshot());
 }

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "store/exp.h"
-#include "store/file_ops.h"
+#include "tests/support/failing_files.h"
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
+
+using namespace expstore;
 
 TEST_F(StoreTest, TheGamesEighteenDefinitions) {
     makeProfile();

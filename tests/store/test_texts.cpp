@@ -6,6 +6,8 @@
 #include "store/formats.h"
 #include "tests/store/store_fixture.h"
 
+using namespace expstore;
+
 class TextsTest : public StoreTest {
 protected:
     void SetUp() override {

@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/replay.h"
 #include "shell/shell.h"
+#include "tests/headless/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,7 @@ const Move moves[] = {
 std::vector<ButtonFrame> chosenFrames;
 
 void playFrameWith(const ButtonFrame& frame) {
-    platformQueueButtons(frame);
+    headlessQueueButtons(frame);
     runFrame();
 }
 
@@ -128,9 +130,8 @@ void startFresh(const std::string& dir, uint32_t seed) {
     // No sound: the mixer's thread would not survive the search's forks.
     setenv("SDL_AUDIODRIVER", "none", 1);
     setenv("USER", "bot", 1);
-    platformFixSeconds(seed);
-    platformUseTestClock(1000);
-    platformUseScriptedButtons(true);
+    headlessFixSeconds(seed);
+    headlessSetTicks(1000);
 }
 
 bool search(uint32_t seed, int targetLevel, const std::string& dir) {

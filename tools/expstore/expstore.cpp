@@ -14,6 +14,8 @@
 #include "store/formats.h"
 #include "store/safe_file.h"
 
+using namespace expstore;
+
 static const char* const USAGE =
     "Usage: expstore [--root DIR] COMMAND [ARGUMENTS]\n"
     "\n"
@@ -521,9 +523,9 @@ static int createProfile(const Options& options, Console& console) {
         return console.fail("profile '" + profile + "' exists already (make it the active one with: expstore use " +
                             profile + ")");
     }
-    expSetStoreRoot(root);
+    expSetStoreRoot(root.c_str());
     errno = 0;
-    if (!expCreateProfile(profile, player, language)) {
+    if (!expCreateProfile(profile.c_str(), player.c_str(), language.c_str())) {
         return console.fail("could not create profile '" + profile + "' in " + root +
                             (errno ? std::string(": ") + strerror(errno) : ""));
     }
@@ -538,9 +540,9 @@ static int useProfile(const Options& options, Console& console) {
     std::string root = storeRootFrom(options);
     if (!isDirectory(root)) return console.fail(missingStore(root));
     if (!profileExists(root, profile)) return console.fail("no profile '" + shown(profile) + "' in " + root);
-    expSetStoreRoot(root);
+    expSetStoreRoot(root.c_str());
     errno = 0;
-    if (!expSelectProfile(profile)) {
+    if (!expSelectProfile(profile.c_str())) {
         return console.fail("could not write " + root + "activeexp" + (errno ? std::string(": ") + strerror(errno) : ""));
     }
     console.out << "Profile '" << profile << "' is now the active one.\n";

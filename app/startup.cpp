@@ -4,45 +4,27 @@
 #include <SDL/SDL_ttf.h>
 
 #include <cstdlib>
-#include <cstring>
 
+#include "app/app.h"
+#include "app/replay_world.h"
 #include "game/achievements.h"
+#include "game/highscores.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/presentation.h"
 #include "platform/profile.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
 #include "shell/assets.h"
 #include "shell/options.h"
-#include "shell/replay_world.h"
 #include "shell/shell.h"
 #include "store/exp.h"
-
-ScreenState screenState = SCREEN_SPLASH;
-int32_t quitRequested = 0;
-SDL_Surface* screen = nullptr;
-_SDL_Joystick* joystick = nullptr;
-_TTF_Font* uiFont = nullptr;
-int32_t masterVolume = 120;
-uint32_t fullscreenRequested = 0;
-int32_t scanlinesRequested = 0;
-
-extern uint32_t frameStamp;
-
-void readCommandLine(int argc, char** argv) {
-    for (int i = 0; i < argc; i++) {
-        if (strcmp(argv[i], "-fullscreen") == 0) fullscreenRequested = SDL_FULLSCREEN;
-        if (strcmp(argv[i], "-scanlines") == 0) scanlinesRequested = 1;
-    }
-}
 
 // A replay plays on its private card, set up before the game starts; a
 // recording keeps the world the session starts in.
 static void openAchievementStore() {
     if (platformReplaying()) return;
-    expSetStoreRoot(platformCardMountPoint() + "/exp/");
+    expSetStoreRoot((platformCardMountPoint() + "/exp/").c_str());
     platformPrepareDesktopProfile();
     if (platformRecording()) platformRecordWorld(captureReplayWorld());
 }
@@ -69,7 +51,6 @@ bool startGame(int argc, char** argv) {
     highScores.clear();
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);
-    readOptions(argc, argv);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
     if (!platformOpenPresentation(presentationAsked(), GAME_CAPTION)) return false;
     screen = platformGamePicture();
@@ -87,8 +68,8 @@ bool startGame(int argc, char** argv) {
     loadBackground();
     loadSounds();
     srand(platformSeconds());
-    Mix_Volume(-1, masterVolume);
-    frameStamp = platformTicks();
+    setMasterVolume(masterVolume);
+    startFramePacing();
     screenState = SCREEN_SPLASH;
     quitRequested = 0;
     return true;

@@ -1,11 +1,13 @@
-#include "screens/highscores.h"
+#include "game/highscores.h"
 
 #include <cstring>
 
 #include "game/play_state.h"
-#include "screens/records_file.h"
+#include "game/records_file.h"
 #include "store/exp.h"
 #include "store/safe_file.h"
+
+using namespace expstore;
 
 std::vector<ScoreEntry> highScores;
 int32_t highlightedRow = -1;

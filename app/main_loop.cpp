@@ -2,20 +2,18 @@
 // overlay on top.
 #include <SDL/SDL.h>
 
-#include <cstdio>
-#include <string>
-
+#include "app/app.h"
+#include "game/game_flow.h"
+#include "game/play.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
 #include "screens/screens.h"
-#include "game/play.h"
-#include "game/play_state.h"
 #include "shell/backdrop.h"
 #include "shell/shell.h"
 
-uint32_t frameStamp = 0;
+static uint32_t frameStamp = 0;
 
 typedef void (*FrameHandler)();
 static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame, achievementsFrame};
@@ -33,30 +31,10 @@ uint32_t frameWait(uint32_t elapsed) {
 // does, and a game that loses the focus pauses as Start would.
 static void handleGameEvents(const WindowEvents& events) {
     if (events.closeRequested) quitRequested = 1;
-    if (events.focusLost && screenState == SCREEN_PLAY) {
-        screenState = SCREEN_PAUSE;
-        playStartReleased = 0;
-    }
+    if (events.focusLost && screenState == SCREEN_PLAY) pauseGame();
 }
 
-static void saveScreenshot() {
-    std::string path = platformSaveScreenshot();
-    if (path.empty()) {
-        fprintf(stderr, "brakkal2: the screenshot could not be saved\n");
-        return;
-    }
-    printf("Screenshot saved: %s\n", path.c_str());
-    fflush(stdout);
-}
-
-// The finished frame, banner and all, goes to the display in the mode asked
-// for; a screenshot keeps that same frame.
-static void showFrame(const WindowEvents& events) {
-    if (events.toggleFullscreen && !platformToggleFullscreen())
-        fprintf(stderr, "brakkal2: the display could not switch: %s\n", SDL_GetError());
-    platformPresentFrame();
-    if (events.screenshot) saveScreenshot();
-}
+void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
     if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
@@ -68,7 +46,8 @@ void runFrame() {
     if (wait) platformDelay(wait);
     frameStamp = platformTicks();
     overlayDraw();
-    showFrame(events);
+    // The finished frame, banner and all, goes to the display.
+    platformShowFrame(events);
 }
 
 void runMainLoop() {

@@ -2,6 +2,11 @@
 
 #include <SDL/SDL.h>
 
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
@@ -58,3 +63,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"brakkal2", "x", "-scanlines", "-fullscreen"}, SDL_FULLSCREEN, 1}));
 
 }  // namespace
+
+// One parser reads the options and the console's words together; a value
+// is taken as given, and still counts as a console word.
+TEST(CommandLine, ReadsTheOptionsAndTheConsoleWordsTogether) {
+    struct Case {
+        std::vector<std::string> args;
+        int scale;
+        const char* record;
+        const char* replay;
+        bool fast, help;
+        int32_t scanlines;
+    };
+    const Case cases[] = {
+        {{"brakkal2"}, 0, "", "", false, false, 0},
+        {{"brakkal2", "--scale", "3", "--fast"}, 3, "", "", true, false, 0},
+        {{"brakkal2", "--scale", "9"}, 0, "", "", false, false, 0},
+        {{"brakkal2", "--scale"}, 0, "", "", false, false, 0},
+        {{"brakkal2", "--record", "-scanlines"}, 0, "-scanlines", "", false, false, 1},
+        {{"brakkal2", "-scanlines", "--replay", "a b.replay", "-h"}, 0, "", "a b.replay", false, true, 1},
+        {{"--help", "--fast"}, 0, "", "", true, false, 0},  // the program's name is no option
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        scanlinesRequested = 0;
+        options.scale = 5;
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        readCommandLine(int(argv.size()), argv.data());
+        EXPECT_EQ(options.scale, c.scale);
+        EXPECT_EQ(options.recordPath, c.record);
+        EXPECT_EQ(options.replayPath, c.replay);
+        EXPECT_EQ(options.fast, c.fast);
+        EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(scanlinesRequested, c.scanlines);
+    }
+    scanlinesRequested = 0;
+    options = GameOptions();
+}

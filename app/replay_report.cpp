@@ -1,4 +1,4 @@
-#include "shell/replay_report.h"
+#include "app/replay_report.h"
 
 #include <SDL/SDL.h>
 

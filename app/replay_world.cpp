@@ -1,4 +1,4 @@
-#include "shell/replay_world.h"
+#include "app/replay_world.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,11 +12,13 @@
 #include <filesystem>
 
 #include "game/achievements.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
+
+using namespace expstore;
 
 static const char* const PRIVATE_PROFILE = "player";
 static const char* const TEXTS_PREFIX = "exp.desc.";
@@ -170,7 +172,7 @@ bool enterReplayWorld(const ReplayWorld& world) {
         leaveReplayWorld();
         return false;
     }
-    expSetStoreRoot(root);
+    expSetStoreRoot(root.c_str());
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/highscores.h"
+#include "game/highscores.h"
 
 constexpr int RECORDS_FILE_BYTES = SCORE_ROWS * SCORE_ROW_BYTES;
 

@@ -1,37 +1,18 @@
-// Leaving the game: one black frame, the score table saved, everything
-// released, and the console's launcher started.
-#include <SDL/SDL.h>
-
+// The whole program: start-up, the main loop, shutdown and the hand-over to
+// the console's launcher.
 #include <cstdio>
 
-#include "game/field_layer.h"
-#include "overlay/overlay.h"
-#include "platform/buttons.h"
+#include "app/app.h"
+#include "app/replay_report.h"
+#include "app/replay_world.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
-#include "platform/presentation.h"
 #include "platform/replay.h"
-#include "screens/highscores.h"
-#include "shell/assets.h"
 #include "shell/options.h"
-#include "shell/replay_report.h"
-#include "shell/replay_world.h"
-#include "shell/shell.h"
 
-void shutDownGame() {
-    SDL_FillRect(screen, nullptr, 0);
-    platformPresentFrame();
-    platformCloseButtons();
-    joystick = nullptr;
-    saveHighScores();
-    overlayFree();
-    freeSounds();
-    freeSprites();
-    freeFieldLayer();
-    platformClosePresentation();
-    screen = nullptr;
-    SDL_Quit();
-}
+// The language list is read while static objects are built, so the move to
+// the game's directory has to come before them.
+__attribute__((constructor(101))) static void enterGameDirectory() { platformEnterGameDirectory(); }
 
 // Without its pictures, sounds and texts a desktop game would show a black
 // window; the console's game goes on and skips what is missing.
@@ -66,8 +47,9 @@ static void closeSession() {
     platformStopReplay();
 }
 
-int runGame(int argc, char** argv) {
-    readOptions(argc, argv);
+// Returns the process's exit status, when the launcher does not take over.
+static int runGame(int argc, char** argv) {
+    readCommandLine(argc, argv);
     if (options.help || options.version) {
         options.help ? printUsage() : printVersion();
         return 0;
@@ -85,3 +67,5 @@ int runGame(int argc, char** argv) {
     leaveReplayWorld();
     return platformRunLauncher();
 }
+
+int main(int argc, char** argv) { return runGame(argc, argv); }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "game/play_state.h"
-#include "screens/highscores.h"
-#include "screens/records_file.h"
+#include "game/highscores.h"
+#include "game/records_file.h"
 #include "store/exp.h"
 #include "store/store_state.h"
 #include "tests/support/test_support.h"
+
+using namespace expstore;
 
 namespace {
 
@@ -193,8 +195,8 @@ TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
     for (const PlayerNameCase& c : cases) {
         SCOPED_TRACE(c.profileName);
         ScratchDir card;
-        expSetStoreRoot(card.path() + "/exp/");
-        ASSERT_TRUE(expCreateProfile("player", c.profileName, "english"));
+        expSetStoreRoot((card.path() + "/exp/").c_str());
+        ASSERT_TRUE(expCreateProfile("player", c.profileName.c_str(), "english"));
         ASSERT_NE(expInit("Quenlorix", "Brakkal 2"), 0);
         highScores.clear();
         appendDefaultHighScores();
@@ -206,7 +208,7 @@ TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
         EXPECT_EQ(std::string(highScores[0].name), c.rowName);
         EXPECT_EQ(decodeScoreRows(scratch.read("records.dat"))[0].name, c.rowName);
     }
-    resetStoreState();
+    expInit(nullptr, nullptr);
     expSetStoreRoot("/mnt/sd/exp/");
 }
 

@@ -1,4 +1,4 @@
-#include "bench/speedup_switches.h"
+#include "tests/headless/speedup_switches.h"
 
 static bool speedupsOn[FRAME_SPEEDUPS] = {true, true, true, true};
 

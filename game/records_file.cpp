@@ -1,6 +1,8 @@
-#include "screens/records_file.h"
+#include "game/records_file.h"
 
 #include <cstring>
+
+#include "store/little_endian.h"
 
 static const int32_t DEFAULT_SCORES[SCORE_ROWS] = {600, 400, 300, 200, 100};
 static const char DEFAULT_NAME[] = "Quenlorix";
@@ -12,20 +14,9 @@ ScoreEntry defaultScoreEntry(int row) {
     return entry;
 }
 
-static int32_t readInt32(const unsigned char* bytes) {
-    uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                     uint32_t(bytes[3]) << 24;
-    return int32_t(value);
-}
-
-static void writeInt32(std::string& out, int32_t value) {
-    uint32_t bits = uint32_t(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(char((bits >> shift) & 0xff));
-}
-
 static ScoreEntry decodeRow(const unsigned char* bytes) {
     ScoreEntry entry = {};
-    entry.score = readInt32(bytes);
+    entry.score = expstore::readLittleInt32(bytes);
     memcpy(entry.name, bytes + 4, SCORE_NAME_SIZE);
     if (!memchr(entry.name, 0, SCORE_NAME_SIZE)) entry.name[SCORE_NAME_SIZE - 1] = 0;
     return entry;
@@ -50,7 +41,7 @@ std::string encodeScoreRows(const std::vector<ScoreEntry>& rows) {
     for (int row = 0; row < SCORE_ROWS; row++) {
         ScoreEntry entry = size_t(row) < rows.size() ? rows[size_t(row)] : defaultScoreEntry(row);
         entry.name[SCORE_NAME_SIZE - 1] = 0;
-        writeInt32(out, entry.score);
+        expstore::appendLittleInt32(out, entry.score);
         out.append(entry.name, SCORE_NAME_SIZE);
     }
     return out;

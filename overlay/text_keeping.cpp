@@ -1,0 +1,3 @@
+#include "overlay/text_keeping.h"
+
+TextKeeping textKeeping() { return {true, true}; }
