@@ -1,4 +1,5 @@
 #include "store/file_ops.h"
+#include "store/rename_no_replace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,17 +30,7 @@ int fileTruncate(int fd) { return ftruncate(fd, 0); }
 int fileRename(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()); }
 
 int fileRenameNew(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-#endif
-    // A file system without the atomic form: look, then rename.
-    struct stat status;
-    if (lstat(to.c_str(), &status) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return rename(from.c_str(), to.c_str());
+    return renameNoReplace(from, to);
 }
 
 int fileMakeDir(const std::string& path, mode_t mode) { return mkdir(path.c_str(), mode); }

@@ -62,23 +62,13 @@ void fillWithNoise(SDL_Surface* surface) {
     }
 }
 
-std::string pictureOf(SDL_Surface* surface) {
-    std::string bytes;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; y++)
-        bytes.append(static_cast<const char*>(surface->pixels) + y * surface->pitch,
-                     size_t(surface->w) * surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return bytes;
-}
-
 // One frame of the scene, as the benchmark measures it, over noise.
 std::string frameOf(const Scene& scene) {
     scene.prepare();
     restartLandingScores();
     fillWithNoise(screen);
     scene.frame();
-    return pictureOf(screen);
+    return pixelBytes(screen);
 }
 
 // The scenes that draw the game's picture; the others show it in a window.

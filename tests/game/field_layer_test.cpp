@@ -15,6 +15,7 @@
 #include "game/scene.h"
 #include "game_fixture.h"
 #include "shell/assets.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -39,15 +40,6 @@ void fillWithNoise() {
         SDL_Rect row = {0, Sint16(y), Uint16(screen->w), 1};
         SDL_FillRect(screen, &row, SDL_MapRGB(screen->format, Uint8(30 + y), Uint8(220 - y / 2), Uint8(7 * y)));
     }
-}
-
-std::string picture() {
-    std::string bytes;
-    SDL_LockSurface(screen);
-    for (int y = 0; y < screen->h; y++)
-        bytes.append(static_cast<const char*>(screen->pixels) + y * screen->pitch, size_t(screen->w) * 2);
-    SDL_UnlockSurface(screen);
-    return bytes;
 }
 
 int differingPixels(const std::string& a, const std::string& b) {
@@ -117,12 +109,12 @@ protected:
             setFrameSpeedup(SPEEDUP_FIELD_LAYER, false);
             fillWithNoise();
             drawScene();
-            std::string full = picture();
+            std::string full = pixelBytes(screen);
             restore(state);
             setFrameSpeedup(SPEEDUP_FIELD_LAYER, true);
             fillWithNoise();
             drawScene();
-            std::string layered = picture();
+            std::string layered = pixelBytes(screen);
             EXPECT_EQ(differingPixels(full, layered), 0) << after << ", frame " << frame;
         }
     }

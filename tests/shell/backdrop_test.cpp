@@ -22,16 +22,6 @@ void fillWithNoise(SDL_Surface* surface) {
     }
 }
 
-std::string pixelsOf(SDL_Surface* surface) {
-    std::string bytes;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; y++)
-        bytes.append(static_cast<const char*>(surface->pixels) + y * surface->pitch,
-                     size_t(surface->w) * surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return bytes;
-}
-
 // A picture of stripes in the screen's format, `w` × `h`.
 SDL_Surface* stripes(int w, int h) {
     SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, screen->format->Rmask,
@@ -63,7 +53,7 @@ std::string clearedAndBlitted() {
     fillWithNoise(screen);
     SDL_FillRect(screen, nullptr, 0);
     if (backgroundSurface) SDL_BlitSurface(backgroundSurface, nullptr, screen, nullptr);
-    return pixelsOf(screen);
+    return pixelBytes(screen);
 }
 
 TEST_F(Backdrop, PaintsTheWholeScreenAsClearAndBlitDid) {
@@ -94,7 +84,7 @@ TEST_F(Backdrop, PaintsTheWholeScreenAsClearAndBlitDid) {
         std::string expected = clearedAndBlitted();
         fillWithNoise(screen);
         drawBackdrop();
-        EXPECT_TRUE(pixelsOf(screen) == expected) << c.what;
+        EXPECT_TRUE(pixelBytes(screen) == expected) << c.what;
     }
 }
 
@@ -109,12 +99,12 @@ TEST_F(Backdrop, AWholePictureCopyKeepsToTheTargetsClipRectangle) {
         SDL_Rect at = {0, 0, 0, 0};
         SDL_BlitSurface(picture, nullptr, screen, &at);
         SDL_SetClipRect(screen, nullptr);
-        std::string expected = pixelsOf(screen);
+        std::string expected = pixelBytes(screen);
         fillWithNoise(screen);
         SDL_SetClipRect(screen, clipped ? &clip : nullptr);
         copyWholePicture(picture, screen);
         SDL_SetClipRect(screen, nullptr);
-        EXPECT_TRUE(pixelsOf(screen) == expected) << (clipped ? "clipped" : "whole");
+        EXPECT_TRUE(pixelBytes(screen) == expected) << (clipped ? "clipped" : "whole");
     }
     SDL_FreeSurface(picture);
 }

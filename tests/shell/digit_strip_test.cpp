@@ -52,15 +52,6 @@ protected:
         }
     }
 
-    static std::string screenPixels() {
-        std::string bytes;
-        SDL_LockSurface(screen);
-        for (int y = 0; y < screen->h; y++)
-            bytes.append(static_cast<const char*>(screen->pixels) + y * screen->pitch, size_t(screen->w) * 2);
-        SDL_UnlockSurface(screen);
-        return bytes;
-    }
-
     // Each text drawn twice, one pixel apart as a shadow, on rows of its own.
     static void drawAll(const std::vector<Piece>& pieces, const std::vector<int32_t>& numbers, Colour colour,
                         bool fromStrip) {
@@ -96,11 +87,11 @@ protected:
                 setTextKeeping(encode && softEdges, encode && softEdges);
                 drawAll(pieces, numbers, colour, false);
                 drawAll(pieces, numbers, colour, false);
-                std::string rendered = screenPixels();
+                std::string rendered = pixelBytes(screen);
                 setTextKeeping(true, encode);
                 for (int frame = 0; frame < 2; frame++) {
                     drawAll(pieces, numbers, colour, true);
-                    EXPECT_TRUE(screenPixels() == rendered) << font << ", colour " << colour.r << "," << colour.g
+                    EXPECT_TRUE(pixelBytes(screen) == rendered) << font << ", colour " << colour.r << "," << colour.g
                                                             << "," << colour.b << ", encoded " << encode
                                                             << ", frame " << frame;
                 }

@@ -93,3 +93,13 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y) {
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
+
+std::string pixelBytes(SDL_Surface* surface) {
+    std::string bytes;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; y++)
+        bytes.append(static_cast<const char*>(surface->pixels) + y * surface->pitch,
+                     size_t(surface->w) * surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    return bytes;
+}

@@ -56,4 +56,7 @@ struct Rgb {
 };
 struct SDL_Surface;
 Rgb pixelAt(SDL_Surface* surface, int x, int y);
+// A surface's pixels row after row, without the rows' padding: two pictures
+// are the same when these are.
+std::string pixelBytes(SDL_Surface* surface);
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
