@@ -48,15 +48,26 @@ export DISPLAY
 for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work/game" || exit 1
-BRAKKAL2_CARD="$work/card" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
-    "$binary" >"$work/game.log" 2>&1 &
-game_pid=$!
+# The X11 driver only: when the display refuses the game, SDL would fall back
+# to a text-mode driver and no window would ever come. A display that is
+# still settling gets three tries.
 window=""
-for _ in $(seq 600); do
-    window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
+for _ in 1 2 3; do
+    BRAKKAL2_CARD="$work/card" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
+        "$binary" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    for _ in $(seq 600); do
+        window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
     [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
+    kill -0 "$game_pid" 2>/dev/null && break
+    wait "$game_pid"
+    echo "the game found no display (status $?), trying again; it said:"
+    cat "$work/game.log"
+    sleep 1
 done
 if [ -z "$window" ]; then
     status="still running"
