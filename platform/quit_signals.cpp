@@ -15,7 +15,12 @@ void platformCatchQuitSignals() {
     // A game stuck past the first signal ends at the second, as if it had
     // none; calls that were waiting go on rather than fail.
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        // A signal the player's shell or nohup set aside stays set aside.
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int platformQuitSignal() { return quitSignal; }

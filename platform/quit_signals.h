@@ -6,7 +6,9 @@
 // without the game's handler.
 #pragma once
 
-// Installs the handlers; SDL, started later, leaves them in place.
+// Installs the handlers, except for a signal that the program was started
+// ignoring (nohup's HUP, a shell's INT and QUIT for a job in the
+// background); SDL, started later, leaves them in place.
 void platformCatchQuitSignals();
 // The signal that asked the game to end, or 0.
 int platformQuitSignal();
