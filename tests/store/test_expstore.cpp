@@ -152,7 +152,7 @@ TEST(Expstore, WithoutAHomeThereIsNoDefaultCard) {
         if (value) saved[i] = value;
         unsetenv(names[i]);
     }
-    for (std::vector<std::string> args : {std::vector<std::string>{"profiles"}, {"create", "p", "Pat", "english"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"profiles"}, {"create", "pat", "--name", "Pat"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(1, runExpstore(args, out, err)) << args[0];
         EXPECT_NE(std::string::npos, err.str().find("without HOME or XDG_DATA_HOME")) << err.str();
