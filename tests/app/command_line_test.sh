@@ -48,7 +48,7 @@ new_player() {  # new_player NAME: sets $here
 }
 player_env=()
 set_player_env() {
-    player_env=(-C "$here/runs" -u XDG_DATA_HOME -u XDG_CONFIG_HOME --default-signal=INT,QUIT
+    player_env=(-C "$here/runs" -u XDG_DATA_HOME -u XDG_CONFIG_HOME --default-signal=INT --default-signal=QUIT
         HOME="$here/home" TMPDIR="$here/tmp" BRAKKAL2_CARD=card USER=player LANG=C
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0)
 }

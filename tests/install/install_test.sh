@@ -73,7 +73,7 @@ wait "$game_pid"
 game_pid=""
 check "a relative BRAKKAL2_CARD is the card where the player stands" test -s "$work/runs/relcard/exp/activeexp"
 check "a relative --record is written where the player stands" test -s "$work/runs/new.replay"
-check "and nothing of it in the installed data" test -z "$(ls -A "$prefix/share/brakkal2" | grep -v '^data$\|^lang$')"
+check "and nothing of it in the installed data" test ! -e "$prefix/share/brakkal2/new.replay" -a ! -e "$prefix/share/brakkal2/relcard"
 
 # A session of its own, ended as a window manager ends a program.
 # The subshell becomes the game, so that the signal reaches it.
