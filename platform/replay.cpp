@@ -152,7 +152,7 @@ static int createTemporaryBeside(const std::string& target, std::string& tempora
     temporary = pattern.data();
     // The mode a new file would get, or the one the old recording had.
     struct stat old;
-    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~currentUmask();
+    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 0777 : 0666 & ~currentUmask();
     fchmod(fd, mode);
     return fd;
 }
