@@ -57,7 +57,8 @@ static void tellStartProblem(const char* what) {
 #ifdef BRAKKAL2_CONSOLE
     (void)what;
 #else
-    fprintf(stderr, "brakkal2: %s: %s\n", what, platformShownBytes(SDL_GetError()).c_str());
+    const char* why = SDL_GetError();
+    fprintf(stderr, "brakkal2: %s: %s\n", what, why && *why ? platformShownBytes(why).c_str() : "SDL gives no reason");
 #endif
 }
 
@@ -66,10 +67,21 @@ bool startGame(int argc, char** argv) {
     highScores.clear();
     if (!loadHighScores()) appendDefaultHighScores();
     readCommandLine(argc, argv);
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        tellStartProblem("cannot start SDL");
+#ifdef BRAKKAL2_CONSOLE
+    // The console starts everything at once, as it always did.
+    const Uint32 subsystems = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+#else
+    // A desktop without sound still plays: its audio is started apart.
+    const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+#endif
+    SDL_ClearError();
+    if (SDL_Init(subsystems) < 0) {
+        tellStartProblem("cannot open the game's window");
         return false;
     }
+    bool soundReady = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!soundReady) tellStartProblem("no sound: cannot start the audio");
+    SDL_ClearError();
     if (!platformOpenPresentation(presentationAsked(), GAME_CAPTION)) {
         tellStartProblem("cannot open the game's window");
         return false;
@@ -79,7 +91,10 @@ bool startGame(int argc, char** argv) {
     joystick = platformJoystick();
     SDL_ShowCursor(SDL_DISABLE);
     // Without sound or text the game still plays: silent, or without words.
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0) tellStartProblem("no sound: cannot open the audio device");
+    SDL_ClearError();
+    if (soundReady && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 256) != 0)
+        tellStartProblem("no sound: cannot open the audio device");
+    SDL_ClearError();
     bool textReady = TTF_Init() == 0;
     if (!textReady) tellStartProblem("no text: cannot start the font library");
     if (uiFont) TTF_CloseFont(uiFont);  // a second start in one process

@@ -111,6 +111,26 @@ check "and says why, in SDL's words" grep -q "^brakkal2: cannot .*: ." "$here/ou
 check "the existing recording is left as it was" cmp -s "$long_replay" "$here/runs/best.replay"
 check "and nothing else is left beside it" test "$(ls -A "$here/runs")" = "$(printf 'best.replay\ncard')"
 
+# --- A desktop without sound or font plays on, and says so -------------------
+new_player no_sound
+got=$(env "${player_env[@]}" SDL_AUDIODRIVER=no-such-driver "$binary" --replay "$short_replay" --fast \
+    2>"$here/err.log" | tail -n 1)
+check "without sound the replay still plays to its end" test "$got" = "$short_expected"
+check "and the game says there is no sound" grep -q "^brakkal2: no sound: " "$here/err.log"
+# A game folder whose data lacks the font.
+fontless="$work/fontless"
+mkdir -p "$fontless/data"
+cp "$binary" "$fontless/brakkal2"
+ln -s "$source_dir/lang" "$fontless/lang"
+for file in "$source_dir"/data/*; do
+    [ "$(basename "$file")" = gemfont.ttf ] || ln -s "$file" "$fontless/data/"
+done
+env "${player_env[@]}" "$fontless/brakkal2" --replay "$short_replay" --fast >"$here/out.log" 2>"$here/err.log"
+status=$?
+check "without its font the game plays to its end (status $status)" \
+    test "$status" -eq 0 -a "$(grep -c '^frames 549 ' "$here/out.log")" -eq 1
+check "and says the font is missing" grep -q "^brakkal2: no text: .*gemfont.ttf" "$here/err.log"
+
 # --- Every signal ends a replay and a session the same tidy way ---------------
 for signal in HUP INT QUIT TERM; do
     new_player "replay_$signal"
