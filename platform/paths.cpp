@@ -136,13 +136,12 @@ void platformEnterGameDirectory() {
     startDirectory() = start;
 }
 
-void platformSetStartDirectory(const std::string& dir) { startDirectory() = dir; }
-
-std::string platformPathFromStart(const std::string& path) {
-    if (path.empty() || path[0] == '/' || startDirectory().empty()) return path;
-    const std::string& start = startDirectory();
+std::string platformPathFrom(const std::string& start, const std::string& path) {
+    if (path.empty() || path[0] == '/' || start.empty()) return path;
     return start.back() == '/' ? start + path : start + "/" + path;
 }
+
+std::string platformPathFromStart(const std::string& path) { return platformPathFrom(startDirectory(), path); }
 
 const GameDataSearch& platformGameData() { return foundGameData(); }
 

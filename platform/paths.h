@@ -36,9 +36,9 @@ void platformEnterGameDirectory();
 // A path the player gave (an option's file, BRAKKAL2_CARD) as it names the
 // file from the folder they started the game in; absolute paths stay.
 std::string platformPathFromStart(const std::string& path);
-// For the tests: the folder the program was started in ("" = the working
-// directory, as when it never moved).
-void platformSetStartDirectory(const std::string& dir);
+// The same from a given start folder ("" = the working directory, as for a
+// program that never moved).
+std::string platformPathFrom(const std::string& start, const std::string& path);
 // What that search found.
 const GameDataSearch& platformGameData();
 

@@ -24,5 +24,3 @@ void platformCatchQuitSignals() {
 }
 
 int platformQuitSignal() { return quitSignal; }
-
-void platformSetQuitSignal(int signal) { quitSignal = signal; }

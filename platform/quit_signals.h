@@ -12,5 +12,3 @@
 void platformCatchQuitSignals();
 // The signal that asked the game to end, or 0.
 int platformQuitSignal();
-// For the tests: as if `signal` had come (0 forgets it).
-void platformSetQuitSignal(int signal);

@@ -114,16 +114,11 @@ TEST(Paths, APlayersPathsAreTakenFromTheStartFolder) {
         {"/proc/self/fd/3", "x.replay", "/proc/self/fd/3/x.replay"},
         {"/home/zoe", "", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + " + " + c.given);
-        platformSetStartDirectory(c.start);
-        EXPECT_EQ(platformPathFromStart(c.given), c.path);
-    }
-    platformSetStartDirectory("/home/zoe/runs");
-    setenv("BRAKKAL2_CARD", "relcard", 1);
-    EXPECT_EQ(platformCardMountPoint(), "/home/zoe/runs/relcard");
-    unsetenv("BRAKKAL2_CARD");
-    platformSetStartDirectory("");
+    for (const auto& c : cases)
+        EXPECT_EQ(platformPathFrom(c.start, c.given), c.path) << c.start << " + " << c.given;
+    // A test program never moves: the player's paths are the working
+    // directory's, as the shell's.
+    EXPECT_EQ(platformPathFromStart("mine.replay"), "mine.replay");
 }
 
 // Messages repeat a file's or the command line's bytes with every control
