@@ -112,7 +112,7 @@ void printUsage() {
         "\n"
         "Options:\n"
         "  -fullscreen      play full screen, scaled by whole numbers\n"
-        "  -scanlines       a 640x480 window with scan lines\n"
+        "  -scanlines       scan lines, in a window of at least 640x480\n"
         "  --scale N        a window N times 320x240, N from 1 to 8 (by default the\n"
         "                   largest that fits in two thirds of the desktop)\n"
         "  --record FILE    record a replay of this session\n"
