@@ -32,12 +32,19 @@ std::string replayReport() {
         unlocked += std::to_string(id);
     }
     if (unlocked.empty()) unlocked = "-";
-    char line[200];
-    snprintf(line, sizeof line, "frames %d score %d level %d lives %d unlocked %s checksum %08x",
-             platformReplayFramesPlayed(), int(score), int(level), int(lives), unlocked.c_str(),
-             frameChecksum(screen));
+    char frames[80];
+    if (replayReachedItsEnd())
+        snprintf(frames, sizeof frames, "frames %d", platformReplayFramesPlayed());
+    else
+        snprintf(frames, sizeof frames, "stopped at frame %d of %d", platformReplayFramesPlayed(),
+                 platformReplayFramesRecorded());
+    char line[240];
+    snprintf(line, sizeof line, "%s score %d level %d lives %d unlocked %s checksum %08x", frames, int(score),
+             int(level), int(lives), unlocked.c_str(), frameChecksum(screen));
     return line;
 }
+
+bool replayReachedItsEnd() { return platformReplayFramesPlayed() >= platformReplayFramesRecorded(); }
 
 void printReplayReport() {
     printf("%s\n", replayReport().c_str());

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/controls.h"
+#include "platform/quit_signals.h"
 #include "platform/replay.h"
 
 static SDL_Joystick* joystick0 = nullptr;
@@ -158,9 +159,13 @@ void platformReadButtons() {
     currentWindowEvents = WindowEvents();
     if (replayNextFrame(currentFrame, currentWindowEvents)) {
         readEventsDuringReplay();
+        if (platformQuitSignal()) currentWindowEvents.closeRequested = true;
         return;
     }
     readSdlFrame();
+    // A signal ends the session as the close box does, and is recorded as
+    // one, so that its replay ends at the same frame.
+    if (platformQuitSignal()) currentWindowEvents.closeRequested = true;
     replayRecordFrame(currentFrame, currentWindowEvents);
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/buttons.h"
+#include "platform/shown_bytes.h"
 
 static const size_t CONTROLS_FILE_LIMIT = 64 * 1024;
 
@@ -190,7 +191,9 @@ static std::string applyLine(const std::string& line, Bindings& b) {
 
 bool controlsApply(const std::string& text, const std::string& fileName, std::vector<std::string>& problems) {
     Bindings changed = bindings;
-    size_t start = 0;
+    // Some editors begin a UTF-8 file with a byte-order mark; it is no word.
+    static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+    size_t start = text.compare(0, 3, BYTE_ORDER_MARK) == 0 ? 3 : 0;
     for (int number = 1; start < text.size(); number++) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -245,7 +248,10 @@ void controlsLoad() {
     } else if (!problem.empty()) {
         problems.push_back(problem);
     }
-    for (const std::string& message : problems) fprintf(stderr, "brakkal2: %s\n", message.c_str());
+    // The file's bytes are repeated safely: a key name could hold a
+    // terminal's escape sequence.
+    for (const std::string& message : problems)
+        fprintf(stderr, "brakkal2: %s\n", platformShownBytes(message).c_str());
     if (!problems.empty()) fprintf(stderr, "brakkal2: using the default controls\n");
 }
 #else

@@ -12,7 +12,8 @@
 // a, b, x, y, l, r, start, select, volume_up, volume_down, or none to take
 // the key or pad button away. Each line changes what one key or pad button
 // does; the rest keep their defaults. Names are not case-sensitive; "#"
-// starts a comment. A file with any malformed line is not used at all.
+// starts a comment. A byte-order mark at the start is skipped. A file with
+// any malformed line is not used at all.
 //
 // On the console, joystick 0's buttons are the console's own numbers and
 // there is neither keyboard nor file.
@@ -45,7 +46,8 @@ bool controlsApply(const std::string& text, const std::string& fileName, std::ve
 std::string controlsFilePath();
 
 // The defaults, then the player's file if there is one. A file that cannot
-// be used is named on standard error with its faults, and the defaults stay.
+// be used is named on standard error with its faults (control bytes shown
+// as \xNN), and the defaults stay.
 void controlsLoad();
 
 // The names the file uses, for messages and help texts.

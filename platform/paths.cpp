@@ -1,11 +1,17 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/shown_bytes.h"
 
 // Filled before static objects are built (the language list needs it), so
 // it is made on first use rather than by the static initialisers.
@@ -97,22 +103,80 @@ GameDataSearch platformFindGameData(const std::string& workingDir, const std::st
     return search;
 }
 
+// Where the player started the program, kept before the move to the data:
+// every path they give is theirs, not the data folder's. Empty while the
+// program has not moved (the tests, the console in its game folder).
+static std::string& startDirectory() {
+    static std::string dir;
+    return dir;
+}
+
+// The start folder by name, or, when it has none that getcwd can give
+// (removed, or a path too long), through a descriptor held open for the
+// whole run.
+static std::string rememberStartDirectory() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    if (getcwd(buffer.data(), buffer.size())) return buffer.data();
+    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "";
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 void platformEnterGameDirectory() {
     GameDataSearch& found = foundGameData();
     found = platformFindGameData(".", executableDirectory());
-    if (found.place != DATA_NOT_FOUND && found.place != DATA_IN_WORKING_DIRECTORY && chdir(found.dir.c_str()) != 0)
+    if (found.place == DATA_NOT_FOUND || found.place == DATA_IN_WORKING_DIRECTORY) return;
+    std::string start = rememberStartDirectory();
+    // Without a way back to the player's folder, their paths would name the
+    // data folder's files: the data is not used from there.
+    if (start.empty() || chdir(found.dir.c_str()) != 0) {
         found.place = DATA_NOT_FOUND;
+        return;
+    }
+    startDirectory() = start;
 }
 
+std::string platformPathFrom(const std::string& start, const std::string& path) {
+    if (path.empty() || path[0] == '/' || start.empty()) return path;
+    return start.back() == '/' ? start + path : start + "/" + path;
+}
+
+std::string platformPathFromStart(const std::string& path) { return platformPathFrom(startDirectory(), path); }
+
 const GameDataSearch& platformGameData() { return foundGameData(); }
+
+// A player without a home folder gets a folder of this run's own, made
+// new with mkdtemp: a fixed name in a shared directory could be another
+// user's, made first to read or replace the player's files.
+static std::string privateDataDir() {
+    static std::string dir;
+    static bool tried = false;
+    if (tried) return dir;
+    tried = true;
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/brakkal2-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) {
+        fprintf(stderr, "brakkal2: neither HOME nor XDG_DATA_HOME is set, and no private folder can be made in %s: %s\n",
+                platformShownBytes(pattern).c_str(), strerror(errno));
+        return dir;
+    }
+    dir = buffer.data();
+    fprintf(stderr, "brakkal2: neither HOME nor XDG_DATA_HOME is set: this session keeps its files in %s\n",
+            platformShownBytes(dir).c_str());
+    return dir;
+}
 
 static std::string homeDataDir() {
     const char* xdg = getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/brakkal2";
     const char* home = getenv("HOME");
     if (home && *home) return std::string(home) + "/.local/share/brakkal2";
-    return "/tmp/brakkal2-" + std::to_string(getuid());
+    return privateDataDir();
 }
+
+bool platformPersonalDataReady() { return !homeDataDir().empty(); }
 
 std::string platformPersonalDataDir() { return homeDataDir() + "/"; }
 
@@ -121,7 +185,7 @@ std::string platformCardMountPoint() {
     return "/mnt/sd";
 #else
     const char* card = getenv("BRAKKAL2_CARD");
-    if (card && *card) return card;
+    if (card && *card) return platformPathFromStart(card);
     return homeDataDir() + "/card";
 #endif
 }

@@ -29,19 +29,32 @@ GameDataSearch platformFindGameData(const std::string& workingDir, const std::st
 const char* platformDataDirFromProgram();
 
 // Finds the data and moves the working directory there, wherever the program
-// was started from. Must run before anything reads a data path, the language
-// list included.
+// was started from, keeping the folder it was started in. Must run before
+// anything reads a data path, the language list included.
 void platformEnterGameDirectory();
+
+// A path the player gave (an option's file, BRAKKAL2_CARD) as it names the
+// file from the folder they started the game in; absolute paths stay.
+std::string platformPathFromStart(const std::string& path);
+// The same from a given start folder ("" = the working directory, as for a
+// program that never moved).
+std::string platformPathFrom(const std::string& start, const std::string& path);
 // What that search found.
 const GameDataSearch& platformGameData();
 
 // Mount point of the SD card that holds the achievement store: "/mnt/sd" on
-// the console; on a desktop $BRAKKAL2_CARD, or a directory of the user's.
+// the console; on a desktop $BRAKKAL2_CARD (from the start folder), or a
+// directory of the user's.
 std::string platformCardMountPoint();
 
 // Whether the card's directory may be made when it is missing: only the
 // desktop's own default card; a card the player named must be there.
 bool platformCardMayBeCreated();
+
+// Whether the player's own data directory can be had: without HOME and
+// XDG_DATA_HOME it is a new private folder, and false (said on standard
+// error) when none can be made.
+bool platformPersonalDataReady();
 
 // Directory for the files the game writes ("records.dat"): the game's folder
 // on the console, and on a desktop when the game runs from a folder the
@@ -50,7 +63,8 @@ bool platformCardMayBeCreated();
 std::string platformUserDataDir();
 
 // The user's own data directory for the game ($XDG_DATA_HOME/brakkal2/ or
-// ~/.local/share/brakkal2/); screenshots go there. Ends with "/".
+// ~/.local/share/brakkal2/, else a private folder made for this run);
+// screenshots go there. Ends with "/".
 std::string platformPersonalDataDir();
 
 // Creates directories along a path (mode 0755); false when it cannot.

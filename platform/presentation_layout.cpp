@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
-static int windowScale(const PresentationRequest& request) {
-    return std::clamp(request.windowScale, 1, MAX_WINDOW_SCALE);
-}
-
 static bool desktopKnown(const DesktopMode& desktop) {
     return desktop.width > 0 && desktop.height > 0;
+}
+
+int desktopWindowScale(const DesktopMode& desktop) {
+    if (!desktopKnown(desktop)) return 1;
+    int across = 2 * desktop.width / (3 * PICTURE_WIDTH);
+    int down = 2 * desktop.height / (3 * PICTURE_HEIGHT);
+    return std::clamp(std::min(across, down), 1, MAX_WINDOW_SCALE);
+}
+
+static int windowScale(const PresentationRequest& request, const DesktopMode& desktop) {
+    int scale = request.windowScale;
+    if (request.fitDesktop) scale = std::max(scale, desktopWindowScale(desktop));
+    return std::clamp(scale, 1, MAX_WINDOW_SCALE);
 }
 
 PresentationLayout choosePresentationLayout(const PresentationRequest& request, const DesktopMode& desktop) {
@@ -20,7 +29,7 @@ PresentationLayout choosePresentationLayout(const PresentationRequest& request, 
         layout.width = std::max(desktop.width, PICTURE_WIDTH);
         layout.height = std::max(desktop.height, PICTURE_HEIGHT);
     } else {
-        layout.scale = windowScale(request);
+        layout.scale = windowScale(request, desktop);
         layout.width = PICTURE_WIDTH * layout.scale;
         layout.height = PICTURE_HEIGHT * layout.scale;
     }

@@ -13,6 +13,9 @@ struct PresentationRequest {
     int windowScale = 1;     // the window is this many times 320×240
     bool scanlines = false;  // the lower row of every block darker
     bool fullscreen = false;
+    // No scale asked for: the window takes the largest whole scale, at least
+    // windowScale, that fits in two thirds of the desktop's width and height.
+    bool fitDesktop = false;
 };
 
 // The display's mode and the picture's place on it.
@@ -27,7 +30,12 @@ struct PresentationLayout {
     bool scanlines = false;
 };
 
-// A window of the asked scale; full screen the size of the desktop with the
+// The largest whole scale whose window fits in two thirds of the desktop's
+// width and height, so that room is left around it; 1 on a desktop of
+// unknown size or one too small for any.
+int desktopWindowScale(const DesktopMode& desktop);
+
+// A window of the asked scale (or the desktop's, see fitDesktop); full screen the size of the desktop with the
 // largest whole scale that fits, centred on black. A desktop of unknown size
 // gets a full screen of the window's size. The mode takes the desktop's depth
 // when that is 32 bits a pixel, so that SDL need not convert every frame;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/shown_bytes.h"
 #include "store/exp.h"
 
 static const size_t MAX_PROFILE_NAME = 64;
@@ -63,7 +64,8 @@ static bool isDirectory(const std::string& path) {
 void platformPrepareDesktopProfile() {
     std::string card = platformCardMountPoint();
     if (!platformCardMayBeCreated() && !isDirectory(card)) {
-        fprintf(stderr, "brakkal2: no card at %s (BRAKKAL2_CARD): playing without achievements\n", card.c_str());
+        fprintf(stderr, "brakkal2: no card at %s (BRAKKAL2_CARD): playing without achievements\n",
+                platformShownBytes(card).c_str());
         return;
     }
     // Whatever stands at "activeexp", another program put it there.

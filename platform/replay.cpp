@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+
+#include "platform/shown_bytes.h"
 
 #include "store/little_endian.h"
 
@@ -24,7 +28,11 @@ static std::string replayError;
 static std::vector<std::string> replayWarnings;
 
 static FILE* recordFile = nullptr;
-static std::string recordPath;
+static std::string recordPath;       // the file the player named
+static std::string recordTemporary;  // where it grows until it is put in place
+static bool recordInPlace = false;
+static bool worldRecorded = false;
+static int framesSinceSafePoint = 0;
 static uint64_t recordedBytes = 0;
 static bool recordWriteFailed = false;
 static uint32_t lastRecordedTicks = 0;
@@ -33,6 +41,7 @@ static bool replaying = false;
 static bool paced = false;
 static bool finished = false;
 static int framesPlayed = 0;
+static int framesRecorded = 0;
 static std::deque<uint32_t> replaySeconds;
 static std::deque<uint32_t> replayTicks;
 static std::deque<std::pair<ButtonFrame, WindowEvents>> replayFrames;
@@ -51,6 +60,16 @@ ReplayWorld replayDefaultWorld() {
 }
 
 // ---- Writing ----
+
+// How often a recording is made safe: every 300 frames, about five seconds
+// of play; a program that crashes keeps what was played up to there.
+static const int SAFE_POINT_FRAMES = 300;
+
+static mode_t currentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
 
 static void putU8(std::string& out, uint8_t value) { out += char(value); }
 
@@ -76,8 +95,8 @@ static void putVarint(std::string& out, uint32_t value) {
 static void writeRecord(const std::string& record) {
     if (!recordFile) return;
     if (recordedBytes + record.size() > MAX_REPLAY_BYTES) {
-        fprintf(stderr, "brakkal2: the recording %s has reached %llu bytes and ends here\n", recordPath.c_str(),
-                static_cast<unsigned long long>(recordedBytes));
+        fprintf(stderr, "brakkal2: the recording %s has reached %llu bytes and ends here\n",
+                platformShownBytes(recordPath).c_str(), static_cast<unsigned long long>(recordedBytes));
         platformFinishRecording();
         return;
     }
@@ -85,14 +104,93 @@ static void writeRecord(const std::string& record) {
     recordedBytes += record.size();
 }
 
-bool platformStartRecording(const std::string& path) {
-    replayError.clear();
-    recordFile = fopen(path.c_str(), "wb");
-    if (!recordFile) {
+// The file a recording is to end up in: a link is followed, so that the
+// link stays and the file it names is replaced; anything but a regular file
+// or nothing at all is refused (a recording must never replace a device).
+static bool recordingTarget(const std::string& path, std::string& target) {
+    struct stat status;
+    target = path;
+    if (lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return true;
         replayError = strerror(errno);
         return false;
     }
-    recordPath = path;
+    if (S_ISLNK(status.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!realpath(path.c_str(), resolved) || stat(resolved, &status) != 0) {
+            replayError = "a link to nothing that can be written";
+            return false;
+        }
+        target = resolved;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        replayError = "not a regular file";
+        return false;
+    }
+    return true;
+}
+
+static std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The new recording grows in a file of its own beside the target, which
+// keeps the player's old recording until the new one can be played.
+static int createTemporaryBeside(const std::string& target, std::string& temporary) {
+    size_t slash = target.find_last_of('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    temporary = directoryOf(target) + "/." + name + ".XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        replayError = strerror(errno);
+        return -1;
+    }
+    temporary = pattern.data();
+    // The mode a new file would get, or the one the old recording had.
+    struct stat old;
+    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 0777 : 0666 & ~currentUmask();
+    fchmod(fd, mode);
+    return fd;
+}
+
+// Puts what is written so far in place of the target: once there, the file
+// is the target and later records are added to it.
+static bool putRecordingInPlace() {
+    if (fflush(recordFile) != 0 || fdatasync(fileno(recordFile)) != 0) recordWriteFailed = true;
+    if (recordWriteFailed) return false;
+    if (rename(recordTemporary.c_str(), recordPath.c_str()) != 0) {
+        fprintf(stderr, "brakkal2: the recording cannot be put in place as %s: %s\n",
+                platformShownBytes(recordPath).c_str(), strerror(errno));
+        recordWriteFailed = true;
+        return false;
+    }
+    recordInPlace = true;
+    return true;
+}
+
+bool platformStartRecording(const std::string& path) {
+    replayError.clear();
+    std::string target;
+    if (!recordingTarget(path, target)) return false;
+    std::string temporary;
+    int fd = createTemporaryBeside(target, temporary);
+    if (fd < 0) return false;
+    recordFile = fdopen(fd, "wb");
+    if (!recordFile) {
+        replayError = strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    recordPath = target;
+    recordTemporary = temporary;
+    recordInPlace = false;
+    worldRecorded = false;
+    framesSinceSafePoint = 0;
     recordedBytes = 0;
     recordWriteFailed = false;
     lastRecordedTicks = 0;
@@ -102,12 +200,25 @@ bool platformStartRecording(const std::string& path) {
     return true;
 }
 
+// A recording without its world cannot be played (the game did not start):
+// it goes, and the player's old file stays as it was.
 void platformFinishRecording() {
     if (!recordFile) return;
+    if (recordInPlace) {
+        if (fflush(recordFile) != 0 || fdatasync(fileno(recordFile)) != 0) recordWriteFailed = true;
+    } else if (worldRecorded && !recordWriteFailed) {
+        putRecordingInPlace();
+    }
     if (fclose(recordFile) != 0) recordWriteFailed = true;
     recordFile = nullptr;
-    if (recordWriteFailed)
-        fprintf(stderr, "brakkal2: the recording %s could not be written whole\n", recordPath.c_str());
+    if (!recordInPlace) unlink(recordTemporary.c_str());
+    if (!recordWriteFailed) return;
+    if (recordInPlace)
+        fprintf(stderr, "brakkal2: the recording %s could not be written whole; it plays up to where it ends\n",
+                platformShownBytes(recordPath).c_str());
+    else
+        fprintf(stderr, "brakkal2: the recording %s could not be written; a file there before is kept as it was\n",
+                platformShownBytes(recordPath).c_str());
 }
 
 bool platformRecording() { return recordFile != nullptr; }
@@ -128,6 +239,7 @@ void platformRecordWorld(const ReplayWorld& recorded) {
     putU8(record, TAG_WORLD);
     putU32(record, uint32_t(fields.size()));
     writeRecord(record + fields);
+    worldRecorded = recordFile != nullptr;
 }
 
 void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events) {
@@ -139,6 +251,16 @@ void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events) {
     putU8(record, frame.pressCount);
     record.append(reinterpret_cast<const char*>(frame.presses), frame.pressCount);
     writeRecord(record);
+    // A safe point: the records so far reach the file, and the first one
+    // puts the recording in place of the player's old one.
+    if (!recordFile || ++framesSinceSafePoint < SAFE_POINT_FRAMES) return;
+    framesSinceSafePoint = 0;
+    if (!worldRecorded || recordWriteFailed) return;
+    if (!recordInPlace) {
+        putRecordingInPlace();
+    } else if (fflush(recordFile) != 0) {
+        recordWriteFailed = true;
+    }
 }
 
 void replayRecordTicks(uint32_t ticks) {
@@ -344,6 +466,7 @@ bool platformStartReplay(const std::string& path, bool pacedReplay) {
     paced = pacedReplay;
     finished = false;
     framesPlayed = 0;
+    framesRecorded = int(replayFrames.size());
     lastReplayedTicks = 0;
     return true;
 }
@@ -357,6 +480,7 @@ const ReplayWorld& platformReplayWorld() { return world; }
 bool platformReplaying() { return replaying; }
 bool platformReplayFinished() { return finished; }
 int platformReplayFramesPlayed() { return framesPlayed; }
+int platformReplayFramesRecorded() { return framesRecorded; }
 bool replayPaced() { return paced; }
 
 bool replayNextFrame(ButtonFrame& frame, WindowEvents& events) {

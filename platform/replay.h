@@ -68,7 +68,11 @@ struct ReplayWorld {
 ReplayWorld replayDefaultWorld();
 
 // False, with platformReplayError() telling why, when the file cannot be
-// written or read.
+// written or read. A recording grows in a temporary file beside `path` and
+// takes its place at the first safe point after the world (about five
+// seconds into play) or at its finish, whichever comes first; until then a
+// file already at `path` stays as it was. A recording finished without its
+// world (a start that failed) is thrown away.
 bool platformStartRecording(const std::string& path);
 void platformFinishRecording();
 // `paced`: sleep the recorded waits, to watch; otherwise run flat out.
@@ -88,6 +92,8 @@ bool platformReplaying();
 // True once a replay has run out of recorded frames.
 bool platformReplayFinished();
 int platformReplayFramesPlayed();
+// The frames the replay holds: one played short of them was stopped early.
+int platformReplayFramesRecorded();
 
 // Used by the buttons and the clock: each reading is recorded while
 // recording; while replaying, the next recorded one takes its place (true).

@@ -5,6 +5,7 @@
 
 #include "platform/buttons.h"
 #include "platform/presentation.h"
+#include "platform/shown_bytes.h"
 
 static void saveScreenshot() {
     std::string path = platformSaveScreenshot();
@@ -12,7 +13,7 @@ static void saveScreenshot() {
         fprintf(stderr, "brakkal2: the screenshot could not be saved\n");
         return;
     }
-    printf("Screenshot saved: %s\n", path.c_str());
+    printf("Screenshot saved: %s\n", platformShownBytes(path).c_str());
     fflush(stdout);
 }
 

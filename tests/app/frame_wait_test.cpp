@@ -101,3 +101,36 @@ TEST(CommandLine, ReadsTheOptionsAndTheConsoleWordsTogether) {
     scanlinesRequested = 0;
     options = GameOptions();
 }
+
+// On a desktop an option of the game that lacks its value, or has one the
+// game cannot use, is an error naming it; the first fault is the one told,
+// and arguments the game does not know stay ignored.
+TEST(CommandLine, AnOptionWithoutAUsableValueIsAnError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // "" for none
+    };
+    const Case cases[] = {
+        {{"brakkal2", "--record"}, "--record needs a value"},
+        {{"brakkal2", "--fast", "--replay"}, "--replay needs a value"},
+        {{"brakkal2", "--scale"}, "--scale needs a value"},
+        {{"brakkal2", "--record", ""}, "--record needs a file name, not an empty one"},
+        {{"brakkal2", "--scale", "0"}, "--scale needs a whole number from 1 to 8, not \"0\""},
+        {{"brakkal2", "--scale", "9"}, "--scale needs a whole number from 1 to 8, not \"9\""},
+        {{"brakkal2", "--scale", "2x"}, "--scale needs a whole number from 1 to 8, not \"2x\""},
+        {{"brakkal2", "--scale", "-1"}, "--scale needs a whole number from 1 to 8, not \"-1\""},
+        {{"brakkal2", "--scale", "99999999999999999999"},
+         "--scale needs a whole number from 1 to 8, not \"99999999999999999999\""},
+        {{"brakkal2", "--scale", "\x1b[2J"}, "--scale needs a whole number from 1 to 8, not \"\\x1B[2J\""},
+        {{"brakkal2", "--scale", "x", "--record"}, "--scale needs a whole number from 1 to 8, not \"x\""},
+        {{"brakkal2", "--scale", "8", "--record", "a", "--bogus", "-x"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        readCommandLine(int(argv.size()), argv.data());
+        EXPECT_EQ(options.error, c.error);
+    }
+    options = GameOptions();
+}

@@ -50,6 +50,31 @@ got=$(run "$prefix/bin/brakkal2" --replay "$replay" --fast 2>"$work/replay.log" 
 check "the installed game plays the replay to its recorded end" test "$got" = "$expected"
 [ "$got" = "$expected" ] || { echo "  expected: $expected"; echo "  got:      $got"; cat "$work/replay.log"; }
 
+# Paths given relative to where the player stands: a replay of theirs, a
+# card beside it and a recording to make, all in their own folder.
+mkdir -p "$work/runs/relcard"
+cp "$replay" "$work/runs/mine.replay"
+got=$(cd "$work/runs" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" USER=player LANG=C \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    "$prefix/bin/brakkal2" --replay mine.replay --fast 2>"$work/relative.log" | tail -n 1)
+check "a relative --replay is found where the player stands" test "$got" = "$expected"
+(cd "$work/runs" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" USER=player LANG=C \
+    BRAKKAL2_CARD=relcard SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    "$prefix/bin/brakkal2" --record new.replay) >>"$work/relative.log" 2>&1 &
+game_pid=$!
+for _ in $(seq 600); do
+    [ -s "$work/runs/relcard/exp/activeexp" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+sleep 0.5
+kill -TERM "$game_pid"
+wait "$game_pid"
+game_pid=""
+check "a relative BRAKKAL2_CARD is the card where the player stands" test -s "$work/runs/relcard/exp/activeexp"
+check "a relative --record is written where the player stands" test -s "$work/runs/new.replay"
+check "and nothing of it in the installed data" test ! -e "$prefix/share/brakkal2/new.replay" -a ! -e "$prefix/share/brakkal2/relcard"
+
 # A session of its own, ended as a window manager ends a program.
 # The subshell becomes the game, so that the signal reaches it.
 (cd "$work/elsewhere" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u BRAKKAL2_CARD HOME="$work/home" \

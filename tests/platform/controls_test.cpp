@@ -104,6 +104,19 @@ TEST(Controls, AFileChangesOnlyWhatItNames) {
     EXPECT_EQ(controlsButtonOfKey(SDLK_SPACE), BUTTON_A);
 }
 
+// Some editors start a UTF-8 file with a byte-order mark: it is no word of
+// the first line. Anywhere else it is.
+TEST(Controls, AByteOrderMarkAtTheStartIsSkipped) {
+    controlsUseDefaults();
+    std::vector<std::string> problems;
+    EXPECT_TRUE(controlsApply("\xEF\xBB\xBFkey j b\n", "controls", problems));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(controlsButtonOfKey(SDLK_j), BUTTON_B);
+    EXPECT_FALSE(controlsApply("key j a\n\xEF\xBB\xBFkey k a\n", "controls", problems));
+    EXPECT_EQ(problems.size(), 1u);
+    controlsUseDefaults();
+}
+
 TEST(Controls, AMalformedFileIsNamedLineByLineAndChangesNothing) {
     controlsUseDefaults();
     const struct {

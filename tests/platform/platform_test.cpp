@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/paths.h"
+#include "platform/shown_bytes.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -95,6 +96,50 @@ TEST(GameData, ABuildFindsItsSourceTreeFromAnywhere) {
     GameDataSearch outside = platformFindGameData(elsewhere.path(), elsewhere.path());
     for (const std::string& searched : outside.searched)
         EXPECT_NE(searched, source) << "a program outside the build never reads its source tree";
+}
+
+// The paths a player gives name files from where they started the game,
+// whatever folder the game moved to for its data.
+TEST(Paths, APlayersPathsAreTakenFromTheStartFolder) {
+    const struct {
+        const char* start;
+        const char* given;
+        const char* path;
+    } cases[] = {
+        {"", "mine.replay", "mine.replay"},  // never moved: the working directory
+        {"/home/zoe/runs", "mine.replay", "/home/zoe/runs/mine.replay"},
+        {"/home/zoe/runs", "../card", "/home/zoe/runs/../card"},
+        {"/home/zoe/runs", "/media/card", "/media/card"},
+        {"/", "relcard", "/relcard"},
+        {"/proc/self/fd/3", "x.replay", "/proc/self/fd/3/x.replay"},
+        {"/home/zoe", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platformPathFrom(c.start, c.given), c.path) << c.start << " + " << c.given;
+    // A test program never moves: the player's paths are the working
+    // directory's, as the shell's.
+    EXPECT_EQ(platformPathFromStart("mine.replay"), "mine.replay");
+}
+
+// Messages repeat a file's or the command line's bytes with every control
+// character shown as \xNN, as expstore shows the card's texts; characters
+// of UTF-8 stay readable.
+TEST(ShownBytes, ControlCharactersAreShownNotSent) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"plain name.replay", "plain name.replay"},
+        {"a\\b", "a\\\\b"},
+        {"\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+        {std::string("nul\0tab\tdel\x7F", 12), "nul\\x00tab\\x09del\\x7F"},
+        {"Zo\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE", "Zo\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE"},
+        {"csi \xC2\x9B" "2J", "csi \\xC2\\x9B2J"},  // U+009B, the C1 CSI
+        {"latin1 \x9B\xE9", "latin1 \\x9B\\xE9"},       // no UTF-8: bytes shown
+        {"cut \xE2\x82", "cut \\xE2\\x82"},
+        {"overlong \xC0\xAF surrogate \xED\xA0\x80", "overlong \\xC0\\xAF surrogate \\xED\\xA0\\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platformShownBytes(c.bytes), c.shown) << c.shown;
 }
 
 }  // namespace

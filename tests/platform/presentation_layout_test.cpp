@@ -65,3 +65,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, Layout, ::testing::ValuesIn(layoutCases),
                          });
 
 }  // namespace
+
+// Without --scale the window takes the largest whole scale that fits in two
+// thirds of the desktop; scan lines still get two rows a block, and a scale
+// asked for wins.
+TEST(DefaultWindow, FitsTwoThirdsOfTheDesktop) {
+    struct Case {
+        DesktopMode desktop;
+        int atLeast;  // the request's own scale
+        int scale;
+    };
+    const Case cases[] = {
+        {{1280, 1024, 32}, 1, 2}, {{1920, 1080, 32}, 1, 3}, {{1366, 768, 32}, 1, 2}, {{640, 480, 32}, 1, 1},
+        {{800, 600, 32}, 1, 1},   {{3840, 2160, 32}, 1, 6}, {{7680, 4320, 32}, 1, 8}, {{0, 0, 8}, 1, 1},
+        {{300, 200, 32}, 1, 1},   {{640, 480, 32}, 2, 2},   {{1920, 1080, 32}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktop.width) + "x" + std::to_string(c.desktop.height));
+        PresentationRequest fit = window(c.atLeast, c.atLeast > 1);
+        fit.fitDesktop = true;
+        PresentationLayout got = choosePresentationLayout(fit, c.desktop);
+        EXPECT_EQ(got.scale, c.scale);
+        EXPECT_EQ(got.width, 320 * c.scale);
+        EXPECT_EQ(got.height, 240 * c.scale);
+    }
+    EXPECT_EQ(choosePresentationLayout(window(1), {1920, 1080, 32}).scale, 1) << "--scale 1 wins";
+}

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/replay.h"
@@ -188,6 +191,72 @@ TEST(Replay, AVersionOneFilePlaysInTheFreshWorldWithAWarning) {
     EXPECT_EQ(platformReplayWorld().playerName, "player");
     EXPECT_EQ(platformReplayWarnings().size(), 2u);
     platformStopReplay();
+}
+
+// What the folder holds besides the named files: a recording's temporary
+// file must not outlive it.
+std::vector<std::string> strayFiles(const ScratchDir& dir, std::initializer_list<std::string> known) {
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = entry.path().filename();
+        if (std::find(known.begin(), known.end(), name) == known.end()) stray.push_back(name);
+    }
+    return stray;
+}
+
+// A player's old recording stays until the new one can be played: a start
+// that fails (no world recorded) leaves it untouched, and the new one takes
+// its place at the first safe point or at its finish.
+TEST(Replay, ARecordingReplacesTheOldFileOnlyOnceItCanBePlayed) {
+    ScratchDir dir;
+    const std::string old = recordSample(dir, "old.replay");
+    dir.write("best.replay", old);
+
+    ASSERT_TRUE(platformStartRecording(dir.file("best.replay")));
+    EXPECT_EQ(dir.read("best.replay"), old) << "opening the recording changes nothing";
+    platformFinishRecording();
+    EXPECT_EQ(dir.read("best.replay"), old) << "a game that never started records nothing";
+    EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+
+    ASSERT_TRUE(platformStartRecording(dir.file("best.replay")));
+    platformRecordWorld(sampleWorld());
+    for (int frame = 1; frame < 300; frame++) replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
+    EXPECT_EQ(dir.read("best.replay"), old) << "before the first safe point";
+    replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
+    std::string atSafePoint = dir.read("best.replay");
+    EXPECT_NE(atSafePoint, old) << "the first safe point puts the recording in place";
+    EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+    for (int frame = 0; frame < 50; frame++) replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
+    platformFinishRecording();
+    EXPECT_GT(dir.read("best.replay").size(), atSafePoint.size()) << "later frames go to the same file";
+
+    ASSERT_TRUE(platformStartReplay(dir.file("best.replay"), false)) << platformReplayError();
+    EXPECT_EQ(platformReplayFramesRecorded(), 350);
+    EXPECT_EQ(platformReplayWorld().playerName, "Annabelle");
+    platformStopReplay();
+}
+
+// Only a regular file, or none, is replaced; a link keeps pointing at the
+// new recording.
+TEST(Replay, ARecordingReplacesNothingButARegularFile) {
+    ScratchDir dir;
+    dir.makeDir("directory");
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    for (const char* name : {"directory", "fifo"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(platformStartRecording(dir.file(name)));
+        EXPECT_EQ(platformReplayError(), "not a regular file");
+    }
+    EXPECT_FALSE(platformStartRecording("/dev/null"));
+
+    dir.makeDir("kept");
+    dir.write("kept/target.replay", "old");
+    ASSERT_EQ(symlink("kept/target.replay", dir.file("link.replay").c_str()), 0);
+    std::string made = recordSample(dir, "link.replay");
+    struct stat status;
+    ASSERT_EQ(lstat(dir.file("link.replay").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays a link";
+    EXPECT_EQ(dir.read("kept/target.replay").compare(0, MAGIC.size(), MAGIC), 0);
 }
 
 TEST(Replay, ARecordingThatCannotBeCreatedSaysWhy) {

@@ -140,6 +140,27 @@ TEST_F(ExpstoreTest, FindsTheGamesCardByDefault) {
     EXPECT_NE(std::string::npos, out.str().find("Store: " + root())) << out.str() << err.str();
 }
 
+// Without a home there is no default card: a fixed folder in /tmp could be
+// another user's, so nothing is read from or created there.
+TEST(Expstore, WithoutAHomeThereIsNoDefaultCard) {
+    const char* names[] = {"HOME", "XDG_DATA_HOME", "BRAKKAL2_CARD"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; i++) {
+        const char* value = getenv(names[i]);
+        had[i] = value != nullptr;
+        if (value) saved[i] = value;
+        unsetenv(names[i]);
+    }
+    for (std::vector<std::string> args : {std::vector<std::string>{"profiles"}, {"create", "pat", "--name", "Pat"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(1, runExpstore(args, out, err)) << args[0];
+        EXPECT_NE(std::string::npos, err.str().find("without HOME or XDG_DATA_HOME")) << err.str();
+    }
+    for (int i = 0; i < 3; i++)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+}
+
 TEST(Expstore, HelpNamesEveryCommand) {
     std::ostringstream out, err;
     EXPECT_EQ(0, runExpstore({"--help"}, out, err));

@@ -89,12 +89,18 @@ static std::string defaultCardDirectory() {
     if (xdg && *xdg == '/') return std::string(xdg) + "/brakkal2/card";
     const char* home = getenv("HOME");
     if (home && *home) return std::string(home) + "/.local/share/brakkal2/card";
-    return "/tmp/brakkal2-" + std::to_string(getuid()) + "/card";
+    // Without a home the game keeps its card in a private folder of the run,
+    // and a fixed name in a shared directory could be anyone's: no default.
+    return "";
 #endif
 }
 
+// "" when there is no store to default to.
 static std::string storeRootFrom(const Options& options) {
-    if (options.root.empty()) return defaultCardDirectory() + "/exp/";
+    if (options.root.empty()) {
+        std::string card = defaultCardDirectory();
+        return card.empty() ? "" : card + "/exp/";
+    }
     return options.root.back() == '/' ? options.root : options.root + "/";
 }
 
@@ -127,6 +133,9 @@ static std::string readOr(const std::string& path, size_t limit) {
 }
 
 static std::string missingStore(const std::string& root) {
+    if (root.empty())
+        return "no achievement store: without HOME or XDG_DATA_HOME there is no default card (give one with --root "
+               "DIR, or set BRAKKAL2_CARD)";
     return "no achievement store at " + root + " (give one with --root DIR, or set BRAKKAL2_CARD)";
 }
 
@@ -519,6 +528,7 @@ static int createProfile(const Options& options, Console& console) {
     if (refused.empty() && language.find('/') != std::string::npos) refused = "a language has no '/'";
     if (!refused.empty()) return console.fail(refused);
     std::string root = storeRootFrom(options);
+    if (root.empty()) return console.fail(missingStore(root));
     if (pathExists(root + profile + "/exp.cfg")) {
         return console.fail("profile '" + profile + "' exists already (make it the active one with: expstore use " +
                             profile + ")");
