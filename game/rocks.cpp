@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "shell/assets.h"
 #include "store/exp.h"
 
 static const int32_t FIELD_WIDTH = 320;
 static const int32_t ROCK_HEIGHT = 16;
-static const int32_t HERO_SIZE = 16;
 static const int32_t NEW_ROCK_Y = -16;
 static const int32_t EXIT_ROW_Y = 48;
 static const int32_t EXIT_COLUMNS = 20;
@@ -144,7 +144,7 @@ static void landOnHeap(size_t index, const Rock& below) {
 
 static void retireOneExplosion() {
     for (size_t i = 0; i < explosions.size(); i++) {
-        if (explosions[i].frame > 5) {
+        if (explosions[i].frame > LAST_EXPLOSION_FRAME) {
             explosions.erase(explosions.begin() + i);
             return;
         }
@@ -198,11 +198,12 @@ static void shatterFallingRock(size_t index) {
     spawnIfTooFewFalling();
 }
 
-// Under RockBreaker the first rock found shatters and is not reported.
+// Under RockBreaker the first rock found shatters and is not reported: a
+// query with a side effect, as the game's rules have it.
 int fallingRockAtHero() {
     for (size_t i = 0; i < fallingRocks.size(); i++) {
         if (!overlapsHero(fallingRocks[i])) continue;
-        if (play.powerActive && play.objectKind == RockBreaker) {
+        if (powerIs(RockBreaker)) {
             shatterFallingRock(i);
             return 0;
         }

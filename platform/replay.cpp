@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <deque>
 
 #include "store/little_endian.h"
@@ -34,9 +35,17 @@ static bool paced = false;
 static bool finished = false;
 static int framesPlayed = 0;
 static std::deque<uint32_t> replaySeconds;
-static std::deque<uint32_t> replayTicks;
+// The clock readings of each frame: [0] those of the start-up, [n] those
+// after frame n's buttons.
+struct FrameTicks {
+    std::vector<uint32_t> readings;
+    // The last reading recorded before these, for a frame that has none.
+    uint32_t before = 0;
+};
+static std::vector<FrameTicks> replayTicks;
+static size_t ticksFrame = 0;
+static size_t ticksTaken = 0;
 static std::deque<std::pair<ButtonFrame, WindowEvents>> replayFrames;
-static uint32_t lastReplayedTicks = 0;
 static ReplayWorld world;
 
 const std::string& platformReplayError() { return replayError; }
@@ -249,6 +258,14 @@ bool readWorld(ReplayReader& in, ReplayWorld& into) {
     return fields.text(into.scoreTable) && fields.left() == 0;
 }
 
+// A new frame's readings start after each frame's buttons.
+void startFrameTicks() {
+    FrameTicks next;
+    const FrameTicks& last = replayTicks.back();
+    next.before = last.readings.empty() ? last.before : last.readings.back();
+    replayTicks.push_back(next);
+}
+
 bool readFrame(ReplayReader& in) {
     ButtonFrame frame;
     WindowEvents events;
@@ -260,6 +277,7 @@ bool readFrame(ReplayReader& in) {
     events.closeRequested = flags & EVENT_CLOSE;
     events.focusLost = flags & EVENT_FOCUS_LOST;
     replayFrames.emplace_back(frame, events);
+    startFrameTicks();
     return true;
 }
 
@@ -279,7 +297,7 @@ bool readBody(ReplayReader& in, uint32_t version) {
             uint32_t zigzag;
             whole = in.varint(zigzag);
             ticks += (zigzag >> 1) ^ (0u - (zigzag & 1));
-            if (whole) replayTicks.push_back(ticks);
+            if (whole) replayTicks.back().readings.push_back(ticks);
         } else if (tag == TAG_FRAME) {
             whole = readFrame(in);
         } else if (tag == TAG_WORLD && version >= 2 && !haveWorld) {
@@ -305,7 +323,8 @@ bool readBody(ReplayReader& in, uint32_t version) {
 
 void clearReplay() {
     replaySeconds.clear();
-    replayTicks.clear();
+    replayTicks.assign(1, FrameTicks());
+    ticksFrame = ticksTaken = 0;
     replayFrames.clear();
     world = ReplayWorld();
 }
@@ -344,7 +363,6 @@ bool platformStartReplay(const std::string& path, bool pacedReplay) {
     paced = pacedReplay;
     finished = false;
     framesPlayed = 0;
-    lastReplayedTicks = 0;
     return true;
 }
 
@@ -375,13 +393,19 @@ bool replayNextFrame(ButtonFrame& frame, WindowEvents& events) {
     return true;
 }
 
+// The frame's readings in order; past its last, the last again.
 bool replayNextTicks(uint32_t& ticks) {
     if (!replaying) return false;
-    if (!replayTicks.empty()) {
-        lastReplayedTicks = replayTicks.front();
-        replayTicks.pop_front();
+    size_t frame = std::min(size_t(framesPlayed), replayTicks.size() - 1);
+    if (frame != ticksFrame) {
+        ticksFrame = frame;
+        ticksTaken = 0;
     }
-    ticks = lastReplayedTicks;
+    const FrameTicks& recorded = replayTicks[frame];
+    if (ticksTaken < recorded.readings.size())
+        ticks = recorded.readings[ticksTaken++];
+    else
+        ticks = recorded.readings.empty() ? recorded.before : recorded.readings.back();
     return true;
 }
 
