@@ -181,11 +181,6 @@ static void drawExplosions() {
     }
 }
 
-static void drawShadowedText(const char* text, int x, int y, int red, int green, int blue) {
-    drawText(screen, text, x + 1, y + 1, 0, 0, 0);
-    drawText(screen, text, x, y, red, green, blue);
-}
-
 static void drawShadowedNumber(const std::string& before, int32_t number, const std::string& after, int x, int y,
                                int red, int green, int blue) {
     drawTextWithNumber(screen, before, number, after, x + 1, y + 1, 0, 0, 0);
@@ -201,7 +196,7 @@ static int drawStatusLine() {
     std::string beforeScore, afterScore;
     if (!splitNumberLine(textTable.line(LINE_SCORE), beforeScore, afterScore)) {
         std::string status = head + formatNumberLine(textTable.line(LINE_SCORE), score) + STATUS_GAP;
-        drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
+        drawShadowedText(screen, status.c_str(), 20, 3, 255, 255, 255);
         return textWidth(status.c_str());
     }
     beforeScore = head + beforeScore;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/regular_file.h"
 #include "store/little_endian.h"
 
 static const char REPLAY_MAGIC[16] = {'B', 'R', 'A', 'K', 'K', 'A', 'L', '2', ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
@@ -201,39 +202,28 @@ struct ReplayReader {
     }
 };
 
-// Only a regular file of a sane size is read, and never more than it said
-// it held: a device, a FIFO or a file that grows cannot take the memory.
+// Only a regular file of a sane size is read.
 bool readReplayFile(const std::string& path, std::string& bytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        replayError = strerror(errno);
+    FileReadResult read = readRegularFile(path, MAX_REPLAY_BYTES, bytes);
+    switch (read.result) {
+    case FileRead::CANNOT_OPEN:
+        replayError = strerror(read.error);
+        return false;
+    case FileRead::NOT_REGULAR:
+        replayError = "not a regular file";
+        return false;
+    case FileRead::TOO_LARGE:
+        replayError = "too large for a replay (" + std::to_string(read.size) + " bytes, at most " +
+                      std::to_string(MAX_REPLAY_BYTES) + ")";
+        return false;
+    case FileRead::OK:
+        break;
+    }
+    if (bytes.size() < HEADER_BYTES) {
+        replayError = "too short for a replay";
         return false;
     }
-    struct stat status;
-    bool ok = false;
-    if (fstat(fd, &status) != 0) {
-        replayError = strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        replayError = "not a regular file";
-    } else if (uint64_t(status.st_size) > MAX_REPLAY_BYTES) {
-        replayError = "too large for a replay (" + std::to_string(status.st_size) + " bytes, at most " +
-                      std::to_string(MAX_REPLAY_BYTES) + ")";
-    } else if (size_t(status.st_size) < HEADER_BYTES) {
-        replayError = "too short for a replay";
-    } else {
-        bytes.resize(size_t(status.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        bytes.resize(got);
-        ok = true;
-    }
-    close(fd);
-    return ok;
+    return true;
 }
 
 bool readWorld(ReplayReader& in, ReplayWorld& into) {

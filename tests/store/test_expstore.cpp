@@ -68,7 +68,8 @@ TEST_F(ExpstoreTest, ShowsAGamesAchievementsInALanguage) {
     EXPECT_NE(std::string::npos, english.find("Brakkal 2 by Quenlorix (quenlorix_brakkal2), texts in english"));
     EXPECT_NE(std::string::npos, english.find("\n 1      20  locked\n")) << english;
     EXPECT_NE(std::string::npos, english.find("\n 2      40  unlocked  Deep   Reach level 10\n")) << english;
-    EXPECT_NE(std::string::npos, english.find("Unlocked 2 of 18, 100 of 500 points.")) << english;
+    EXPECT_NE(std::string::npos, english.find("Unlocked 2 of " + std::to_string(GAME_ACHIEVEMENTS) + ", 100 of " +
+                                               std::to_string(GAME_POINTS) + " points.")) << english;
 
     ASSERT_EQ(0, run({"show", "quenlorix_brakkal2", "--lang", "german"}));
     EXPECT_NE(std::string::npos, out.str().find("unlocked  Tief      Erreiche Level 10")) << out.str();

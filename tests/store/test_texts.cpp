@@ -47,7 +47,7 @@ TEST_F(TextsTest, ANullLanguageIsTheDefaultOne) {
 
 TEST_F(TextsTest, EveryLanguageHasItsFileAndTheFirstIsTheDefault) {
     for (const char* language : {"english", "german"}) {
-        for (int id = 1; id <= 18; id++) {
+        for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
             std::string title = std::string(language) + " " + std::to_string(id);
             ASSERT_EQ(1, expSetAchievementText(id, title.c_str(), "", language));
         }
