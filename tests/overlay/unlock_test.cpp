@@ -44,7 +44,10 @@ public:
         srand(7);
         freshPlayState();
         startLevel();
-        for (int id : GetParam().before) ASSERT_EQ(expUnlock(id), 1) << id;
+        for (int id : GetParam().before) {
+            expUnlock(id);
+            ASSERT_EQ(expIsUnlocked(id), 1) << id;
+        }
         notificationQueue.clear();
         useRockWidth(16);
         thunderOdds = 1 << 30;
@@ -329,7 +332,9 @@ TEST_P(UnlockTable, ReportsStoresAndShowsEachUnlockOnce) {
     for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
         bool earlier = std::find(c.before.begin(), c.before.end(), id) != c.before.end();
         bool now = std::find(c.ids.begin(), c.ids.end(), id) != c.ids.end();
-        if (!earlier && !now) EXPECT_EQ(storedUnlocked(id), 0) << "achievement " << id;
+        if (!earlier && !now) {
+            EXPECT_EQ(storedUnlocked(id), 0) << "achievement " << id;
+        }
     }
     EXPECT_EQ(storedUnlockCount(), int32_t(c.before.size() + c.ids.size()));
 }
@@ -349,6 +354,16 @@ std::string caseName(const ::testing::TestParamInfo<UnlockCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, UnlockTable, ::testing::ValuesIn(UNLOCKS), caseName);
+
+// A new achievement needs the event that unlocks it in the table above.
+TEST(UnlockEvents, UnlockEveryAchievementOfTheGame) {
+    for (const AchievementDefinition& a : achievementList) {
+        bool unlocked = false;
+        for (const UnlockCase& c : UNLOCKS)
+            unlocked = unlocked || std::find(c.ids.begin(), c.ids.end(), int(a.id)) != c.ids.end();
+        EXPECT_TRUE(unlocked) << "no event in the table unlocks achievement " << a.id;
+    }
+}
 
 // Without a store nothing is reported, and play goes on as ever.
 class ClosedStore : public GameWithStore {};

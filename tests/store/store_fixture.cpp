@@ -70,7 +70,7 @@ void StoreTest::makeProfile(const std::string& config) {
 int StoreTest::startGame() { return expInit(GAME_AUTHOR, GAME_TITLE); }
 
 void StoreTest::defineAll() {
-    for (const Definition& d : GAME_ACHIEVEMENTS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
+    for (const Definition& d : GAME_DEFINITIONS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
 }
 
 void StoreTest::restoreStore(const std::map<std::string, std::string>& files) const {
