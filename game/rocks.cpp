@@ -225,7 +225,8 @@ int fallingRockUnderHero() {
 }
 
 // How many rocks stand level with the hero or higher in the columns on both
-// sides of him; the screen edge counts as a full wall.
+// sides of him; the screen edge counts as a full wall. A query that records
+// the well's top too, as the game's rules have it.
 int wellDepth() {
     if (play.heroY != FLOOR_Y && landedRockUnderHero() == 0) return 0;
     int32_t left = play.heroX == 0 ? WELL_WALL_FULL : 0;

@@ -73,7 +73,8 @@ static void placePowerRing(FieldMiddle& middle) {
     middle.add(powerRingFrames[play.ringBlink > 4 ? 1 : 0], play.heroX - 4, play.heroY - 8);
 }
 
-// After a lost life the hero blinks every other frame until the timer runs out.
+// After a lost life the hero blinks every other frame until the timer runs
+// out; the drawing ends the respawn, as the game's rules have it.
 static void placeHero(FieldMiddle& middle) {
     if (respawnTimer % 2 == 0 && play.heroFrame >= 0 && play.heroFrame < HERO_FRAMES)
         middle.add(heroFrames[play.heroFrame], play.heroX, play.heroY);
