@@ -279,18 +279,21 @@ TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
         EXPECT_NE(locked, gameIcon(2));
         EXPECT_EQ(countPixels(ACHIEVEMENT_POINTS_RIGHT + 1, rowTop(1), 12, 10, isYellow), 0);
 
-        // The end of the list.
-        pressOnScreen(BUTTON_DOWN, LAST_TOP_ROW);
-        ASSERT_EQ(achievementsTopRow, LAST_TOP_ROW);
+        // The three secrets, 13 in the top row: two locked, one found.
+        const int secretsTopRow = ACHIEVEMENT_LONG_CLIMB - 1;
+        auto rowOf = [&](int id) { return id - 1 - secretsTopRow; };
+        pressOnScreen(BUTTON_DOWN, secretsTopRow);
+        ASSERT_EQ(achievementsTopRow, secretsTopRow);
         const char* secret = textTable.line(LINE_SECRET_TITLE);
-        for (int row : {0, 5}) expectTextAt(secret, ACHIEVEMENT_TEXT_X, rowTop(row) + 1, Rgb{140, 140, 150});
+        for (int id : {ACHIEVEMENT_LONG_CLIMB, ACHIEVEMENT_OUT_OF_THE_WELL})
+            expectTextAt(secret, ACHIEVEMENT_TEXT_X, rowTop(rowOf(id)) + 1, Rgb{140, 140, 150});
         // Both secrets show the same neutral tile, not their own pictures.
-        EXPECT_EQ(iconBox(rowTop(0)), iconBox(rowTop(5)));
-        EXPECT_NE(iconBox(rowTop(0)), gameIcon(ACHIEVEMENT_LONG_CLIMB));
+        EXPECT_EQ(iconBox(rowTop(rowOf(ACHIEVEMENT_LONG_CLIMB))), iconBox(rowTop(rowOf(ACHIEVEMENT_OUT_OF_THE_WELL))));
+        EXPECT_NE(iconBox(rowTop(rowOf(ACHIEVEMENT_LONG_CLIMB))), gameIcon(ACHIEVEMENT_LONG_CLIMB));
         // A secret found shows what it is.
-        expectTextAt(textTable.line(achievementTitleLine(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR)), ACHIEVEMENT_TEXT_X,
-                     rowTop(4) + 1, YELLOW);
-        EXPECT_EQ(iconBox(rowTop(4)), gameIcon(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR));
+        const int found = ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR;
+        expectTextAt(textTable.line(achievementTitleLine(found)), ACHIEVEMENT_TEXT_X, rowTop(rowOf(found)) + 1, YELLOW);
+        EXPECT_EQ(iconBox(rowTop(rowOf(found))), gameIcon(found));
 
         startOver();
     }

@@ -55,8 +55,9 @@ TEST_F(ExpstoreTest, ListsTheGamesOfAProfile) {
     EXPECT_NE(std::string::npos, listing.find("Profile: ann (Ann)")) << listing;
     EXPECT_NE(std::string::npos, listing.find("\nacmesoft_starrun2   Star Run 2  Acme Soft       0/1    0/100       1\n"))
         << listing;
-    EXPECT_NE(std::string::npos, listing.find("\nquenlorix_brakkal2  Brakkal 2   Quenlorix      2/18  100/500       1\n"))
-        << listing;
+    std::string brakkal = "\nquenlorix_brakkal2  Brakkal 2   Quenlorix      2/" + std::to_string(GAME_ACHIEVEMENTS) +
+                          "  100/" + std::to_string(GAME_POINTS) + "       1\n";
+    EXPECT_NE(std::string::npos, listing.find(brakkal)) << listing;
 
     ASSERT_EQ(0, run({"games", "bob"}));
     EXPECT_EQ("Profile: bob (Bob)\nNo games.\n", out.str());

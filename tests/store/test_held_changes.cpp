@@ -180,7 +180,7 @@ TEST_F(HeldChanges, AnUnlockOrANewStartCommitsFirst) {
 
         EXPECT_EQ(c.reports, events);
         std::vector<int32_t> records = int32s(card.read(inGame("exp.dat")));
-        ASSERT_EQ(72u, records.size());
+        ASSERT_EQ(GAME_DEFINITIONS.size() * expstore::ACHIEVEMENT_RECORD_SIZE / 4, records.size());
         EXPECT_EQ(GAME_DEFINITIONS.size() * expstore::TEXT_RECORD_SIZE, card.read(inGame("exp.desc.french")).size());
         EXPECT_EQ(icon, card.read(inGame("exp.icon")));
         // The hold has ended: what comes next is written at once.

@@ -9,13 +9,13 @@
 
 using namespace expstore;
 
-TEST_F(StoreTest, TheGamesEighteenDefinitions) {
+TEST_F(StoreTest, TheGamesDefinitions) {
     makeProfile();
     ASSERT_EQ(1, startGame());
     defineAll();
 
     std::string dat = card.read(inGame("exp.dat"));
-    ASSERT_EQ(288u, dat.size());
+    ASSERT_EQ(GAME_DEFINITIONS.size() * ACHIEVEMENT_RECORD_SIZE, dat.size());
     std::vector<int32_t> fields = int32s(dat);
     for (size_t i = 0; i < GAME_DEFINITIONS.size(); i++) {
         const Definition& d = GAME_DEFINITIONS[i];
