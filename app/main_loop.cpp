@@ -4,19 +4,15 @@
 
 #include "app/app.h"
 #include "game/game_flow.h"
-#include "game/play.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/presentation.h"
-#include "screens/screens.h"
+#include "screens/screen_table.h"
 #include "shell/backdrop.h"
 #include "shell/shell.h"
 
 static uint32_t frameStamp = 0;
-
-typedef void (*FrameHandler)();
-static const FrameHandler screenHandlers[] = {splashFrame, menuFrame, playFrame, pauseFrame, achievementsFrame};
 
 uint32_t frameWait(uint32_t elapsed) {
     int32_t wait = int32_t(FRAME_MS - elapsed);
@@ -37,11 +33,13 @@ static void handleGameEvents(const WindowEvents& events) {
 void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
-    if (!screenPaintsWholeFrame(screenState)) SDL_FillRect(screen, nullptr, 0);
+    const ScreenDefinition* shown = screenOfState(screenState);
+    if (!shown || !clearIsHidden(shown->paintsWholeFrame)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     WindowEvents events = platformWindowEvents();
     handleGameEvents(events);
-    if (screenState >= SCREEN_SPLASH && screenState <= SCREEN_ACHIEVEMENTS) screenHandlers[screenState]();
+    // The events may have paused the game: the handler is the one of now.
+    if (const ScreenDefinition* now = screenOfState(screenState)) now->frame();
     uint32_t wait = frameWait(platformTicks() - frameStamp);
     if (wait) platformDelay(wait);
     frameStamp = platformTicks();

@@ -9,6 +9,7 @@
 #include "shell/assets.h"
 #include "shell/backdrop.h"
 #include "shell/shell.h"
+#include "shell/surfaces.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ bool fitsScreen(const SDL_Surface* picture) {
 bool makeLayer() {
     if (layer && fitsScreen(layer)) return true;
     freeFieldLayer();
-    const SDL_PixelFormat* f = screen->format;
-    layer = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                 f->Bmask, f->Amask);
+    layer = surfaceLikeScreen(screen->w, screen->h);
     return layer != nullptr;
 }
 

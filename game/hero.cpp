@@ -5,11 +5,11 @@
 
 #include "game/play.h"
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "game/rocks.h"
 #include "shell/assets.h"
 #include "store/exp.h"
 
-static const int32_t HERO_SIZE = 16;
 static const int32_t RIGHTMOST_X = 320 - HERO_SIZE;
 static const int32_t JUMP_FRAMES = 9;
 static const int32_t CLIMB_FRAMES_FOR_ACHIEVEMENT = 800;
@@ -18,8 +18,6 @@ static const int32_t CLIMB_FRAMES_FOR_ACHIEVEMENT = 800;
 // 10..17 walking left.
 static const int32_t STAND_RIGHT = 0;
 static const int32_t STAND_LEFT = 9;
-
-static bool powerIs(int32_t kind) { return play.powerActive && play.objectKind == kind; }
 
 static bool heroOnFloorOrHeap() { return play.heroY == FLOOR_Y || landedRockUnderHero() != 0; }
 

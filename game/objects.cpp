@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "game/rocks.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -56,21 +57,22 @@ int heroTouchesObject() {
            play.objectY - OBJECT_SIZE < play.heroY && play.heroY < play.objectY + OBJECT_SIZE;
 }
 
-// One achievement for each kind, in the kinds' order.
+// Each kind unlocks its own achievement (the powers' table).
 void collectObject() {
     play.powerActive = 1;
     play.objectState = OBJECT_NONE;
     play.powerStartTicks = platformTicks();
-    int32_t kind = play.objectKind;
-    if (kind >= HighJump && kind <= ExtraLife) {
-        play.collected[kind - 1] = 1;
-        expUnlock(ACHIEVEMENT_HIGH_JUMP_OBJECT + (kind - HighJump));
+    const PowerDefinition* power = powerOfKind(play.objectKind);
+    if (power) {
+        play.collected[power->kind - 1] = 1;
+        expUnlock(power->achievement);
     }
-    if (kind == ExtraLife) {
+    if (play.objectKind == ExtraLife) {
         lives += 1;
         if (lives == LIVES_FOR_ACHIEVEMENT) expUnlock(ACHIEVEMENT_SEVEN_LIVES);
-        play.powerActive = 0;
     }
+    // A power of no length has done its work.
+    if (power && power->lengthMs == 0) play.powerActive = 0;
 }
 
 // The ray is decoration; the rocks it brings fall in random columns.

@@ -8,6 +8,7 @@
 #include "game/hero.h"
 #include "game/objects.h"
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "game/rocks.h"
 #include "game/scene.h"
 #include "platform/buttons.h"
@@ -36,7 +37,7 @@ int heroAtExit() {
 }
 
 void loseLife() {
-    if (play.powerActive && play.objectKind == Fly && landedRockUnderHero() == 0) expUnlock(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR);
+    if (powerIs(Fly) && landedRockUnderHero() == 0) expUnlock(ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR);
     // The hero reappears at the exit's height, well to the side of it.
     do {
         play.heroY = play.exitY;
@@ -82,7 +83,7 @@ static void pickUpObject() {
 static void runPowerClock() {
     uint32_t now = platformTicks();
     play.lastPlayTicks = now;
-    if (play.powerActive && now - play.powerStartTicks > POWER_DURATION_MS) {
+    if (play.powerActive && now - play.powerStartTicks > runningPowerLengthMs()) {
         play.powerActive = 0;
         play.objectState = OBJECT_NONE;
     }
@@ -111,6 +112,11 @@ static void checkExit() {
 
 // The buttons were read into this frame's snapshot before the call.
 void playFrame() {
+#ifdef BRAKKAL2_EXTRA_CLOCK_READING
+    // Only in a test build: a reading more in every frame must leave the
+    // committed replays as they end.
+    platformTicks();
+#endif
     if (pauseRequested()) {
         drawScene();
         return;

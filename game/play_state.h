@@ -10,7 +10,7 @@ constexpr int32_t MIN_FALLING_ROCKS = 1;
 constexpr int32_t FLOOR_Y = 208;
 constexpr uint32_t POWER_DURATION_MS = 30000;
 constexpr int32_t RESPAWN_FRAMES = 60;
-constexpr int32_t OBJECT_KINDS = 7;
+constexpr int32_t HERO_SIZE = 16;
 
 enum ObjectState : int32_t {
     OBJECT_NONE = 0,
@@ -25,8 +25,11 @@ enum ObjectKind : int32_t {
     RunSpeed = 4,
     Fly = 5,
     Climb = 6,
-    ExtraLife = 7
+    ExtraLife = 7,
+    OBJECT_KIND_END
 };
+// Each kind has its row in the powers' table (game/powers.h).
+constexpr int32_t OBJECT_KINDS = OBJECT_KIND_END - 1;
 
 enum HeroState : int32_t {
     Normal = 0,
@@ -61,6 +64,9 @@ struct Rock {
     int32_t variant;
 };
 
+// An explosion shows its pictures 0 to LAST_EXPLOSION_FRAME, one per drawn
+// frame, and is then removed.
+constexpr int32_t LAST_EXPLOSION_FRAME = 5;
 struct Explosion {
     int32_t x;
     int32_t y;

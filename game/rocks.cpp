@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "platform/random.h"
 #include "shell/assets.h"
 #include "store/exp.h"
 
 static const int32_t FIELD_WIDTH = 320;
 static const int32_t ROCK_HEIGHT = 16;
-static const int32_t HERO_SIZE = 16;
 static const int32_t NEW_ROCK_Y = -16;
 static const int32_t EXIT_ROW_Y = 48;
 static const int32_t EXIT_COLUMNS = 20;
@@ -145,7 +145,7 @@ static void landOnHeap(size_t index, const Rock& below) {
 
 static void retireOneExplosion() {
     for (size_t i = 0; i < explosions.size(); i++) {
-        if (explosions[i].frame > 5) {
+        if (explosions[i].frame > LAST_EXPLOSION_FRAME) {
             explosions.erase(explosions.begin() + i);
             return;
         }
@@ -199,11 +199,12 @@ static void shatterFallingRock(size_t index) {
     spawnIfTooFewFalling();
 }
 
-// Under RockBreaker the first rock found shatters and is not reported.
+// Under RockBreaker the first rock found shatters and is not reported: a
+// query with a side effect, as the game's rules have it.
 int fallingRockAtHero() {
     for (size_t i = 0; i < fallingRocks.size(); i++) {
         if (!overlapsHero(fallingRocks[i])) continue;
-        if (play.powerActive && play.objectKind == RockBreaker) {
+        if (powerIs(RockBreaker)) {
             shatterFallingRock(i);
             return 0;
         }
@@ -225,7 +226,8 @@ int fallingRockUnderHero() {
 }
 
 // How many rocks stand level with the hero or higher in the columns on both
-// sides of him; the screen edge counts as a full wall.
+// sides of him; the screen edge counts as a full wall. A query that records
+// the well's top too, as the game's rules have it.
 int wellDepth() {
     if (play.heroY != FLOOR_Y && landedRockUnderHero() == 0) return 0;
     int32_t left = play.heroX == 0 ? WELL_WALL_FULL : 0;

@@ -11,6 +11,7 @@
 #include "game/field_layer.h"
 #include "game/line_format.h"
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/clock.h"
@@ -22,8 +23,6 @@
 #include "shell/text.h"
 
 static const int32_t RAY_Y = 30;
-static const int32_t LAST_EXPLOSION_FRAME = 5;
-static const int32_t POWER_SECONDS = 30;
 static const int32_t RED_FROM_SECONDS = 5;
 static const char* const STATUS_GAP = "     ";
 
@@ -33,10 +32,12 @@ static SDL_Surface* const* explosionPictures() {
     return explo32Frames;
 }
 
+static_assert(LAST_EXPLOSION_FRAME < EXPLOSION_FRAMES, "an explosion's every frame has its picture");
+
 // The picture of an object kind, or none for a kind out of range.
 static SDL_Surface* objectPicture(int32_t kind) {
-    if (kind < 1 || kind > OBJECT_FRAMES) return nullptr;
-    return objectFrames[kind - 1];
+    const PowerDefinition* power = powerOfKind(kind);
+    return power ? objectFrames[power->frame] : nullptr;
 }
 
 namespace {
@@ -72,7 +73,8 @@ static void placePowerRing(FieldMiddle& middle) {
     middle.add(powerRingFrames[play.ringBlink > 4 ? 1 : 0], play.heroX - 4, play.heroY - 8);
 }
 
-// After a lost life the hero blinks every other frame until the timer runs out.
+// After a lost life the hero blinks every other frame until the timer runs
+// out; the drawing ends the respawn, as the game's rules have it.
 static void placeHero(FieldMiddle& middle) {
     if (respawnTimer % 2 == 0 && play.heroFrame >= 0 && play.heroFrame < HERO_FRAMES)
         middle.add(heroFrames[play.heroFrame], play.heroX, play.heroY);
@@ -169,7 +171,8 @@ static void drawFallingRocks() {
         if (rock.variant >= 0 && rock.variant < ROCK_FRAMES) drawSprite(pictures[rock.variant], rock.x, rock.y);
 }
 
-// A finished explosion is no longer drawn; updateRocks removes it.
+// A finished explosion is no longer drawn; updateRocks removes it. Drawing
+// moves it on (a rule of the game kept in its drawing: it runs while paused).
 static void drawExplosions() {
     SDL_Surface* const* pictures = explosionPictures();
     for (Explosion& explosion : explosions) {
@@ -177,11 +180,6 @@ static void drawExplosions() {
         drawSprite(pictures[explosion.frame], explosion.x, explosion.y);
         explosion.frame += 1;
     }
-}
-
-static void drawShadowedText(const char* text, int x, int y, int red, int green, int blue) {
-    drawText(screen, text, x + 1, y + 1, 0, 0, 0);
-    drawText(screen, text, x, y, red, green, blue);
 }
 
 static void drawShadowedNumber(const std::string& before, int32_t number, const std::string& after, int x, int y,
@@ -199,7 +197,7 @@ static int drawStatusLine() {
     std::string beforeScore, afterScore;
     if (!splitNumberLine(textTable.line(LINE_SCORE), beforeScore, afterScore)) {
         std::string status = head + formatNumberLine(textTable.line(LINE_SCORE), score) + STATUS_GAP;
-        drawShadowedText(status.c_str(), 20, 3, 255, 255, 255);
+        drawShadowedText(screen, status.c_str(), 20, 3, 255, 255, 255);
         return textWidth(status.c_str());
     }
     beforeScore = head + beforeScore;
@@ -211,9 +209,9 @@ static int drawStatusLine() {
 // The power's icon and its seconds left, red for the last five.
 static void drawPowerTimer(int statusWidth) {
     if (!play.powerActive) return;
-    drawSprite(objectPicture(play.objectKind), statusWidth + 20, 0);
+    drawSprite(objectPicture(activePower()), statusWidth + 20, 0);
     uint32_t elapsed = platformTicks() - play.powerStartTicks;
-    int32_t seconds = POWER_SECONDS - int32_t(elapsed / 1000);
+    int32_t seconds = int32_t(runningPowerLengthMs() / 1000) - int32_t(elapsed / 1000);
     int green = seconds > RED_FROM_SECONDS ? 255 : 0;
     drawShadowedNumber(" ", seconds, "", statusWidth + 44, 3, 255, green, green);
 }

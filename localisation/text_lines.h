@@ -3,6 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "store/formats.h"
+
+// Achievement `id` takes line 9 + 2 × id as its title and the line after it
+// as its description, for every id the store allows.
+constexpr int32_t achievementTitleLine(int id) { return 9 + 2 * id; }
+constexpr int32_t achievementDescriptionLine(int id) { return 10 + 2 * id; }
+
 enum TextLine : int32_t {
     LINE_SPLASH_TITLE = 1,
     LINE_SPLASH_PROMPT = 2,
@@ -15,17 +22,17 @@ enum TextLine : int32_t {
     LINE_LEVEL = 8,
     LINE_LIVES = 9,
     LINE_SCORE = 10,
-    // Lines 11 to 46 are the achievements' titles and descriptions.
-    LINE_ACHIEVEMENTS_HEADING = 47,
-    LINE_ACHIEVEMENTS_POINTS = 48,  // "%i of %i points"
-    LINE_SECRET_TITLE = 49,
-    LINE_SECRET_DESCRIPTION = 50,
-    LINE_ACHIEVEMENTS_HINT = 51,
-    LINE_ACHIEVEMENTS_MENU_HINT = 52,
-    LINE_NO_ACHIEVEMENT_STORE = 53,
+    // Lines 11 to 110 are the achievements' titles and descriptions. The
+    // game's own lines sit above them, so that a new achievement never moves
+    // another text; a new line of the game goes at the end of this block.
+    LINE_FIRST_OF_GAME = achievementDescriptionLine(expstore::MAX_ACHIEVEMENT_ID) + 1,
+    LINE_ACHIEVEMENTS_HEADING = LINE_FIRST_OF_GAME,
+    LINE_ACHIEVEMENTS_POINTS,  // "%i of %i points"
+    LINE_SECRET_TITLE,
+    LINE_SECRET_DESCRIPTION,
+    LINE_ACHIEVEMENTS_HINT,
+    LINE_ACHIEVEMENTS_MENU_HINT,
+    LINE_NO_ACHIEVEMENT_STORE,
+    // One past the last line the game shows.
+    LINE_END
 };
-
-// Achievement `id` takes line 9 + 2 × id as its title and the line after it
-// as its description.
-constexpr int32_t achievementTitleLine(int id) { return 9 + 2 * id; }
-constexpr int32_t achievementDescriptionLine(int id) { return 10 + 2 * id; }

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/buttons.h"
+#include "platform/regular_file.h"
 #include "platform/shown_bytes.h"
 
 static const size_t CONTROLS_FILE_LIMIT = 64 * 1024;
@@ -218,24 +219,13 @@ std::string controlsFilePath() {
 #ifndef BRAKKAL2_CONSOLE
 // A regular file of a sane size; a missing file is no fault.
 static bool readControlsFile(const std::string& path, std::string& text, std::string& problem) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) problem = "cannot read " + path + ": " + strerror(errno);
-        return false;
-    }
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        problem = path + " is not a regular file";
-    else if (size_t(status.st_size) > CONTROLS_FILE_LIMIT)
+    FileReadResult read = readRegularFile(path, CONTROLS_FILE_LIMIT, text);
+    if (read.result == FileRead::CANNOT_OPEN && read.error != ENOENT)
+        problem = "cannot read " + path + ": " + strerror(read.error);
+    if (read.result == FileRead::NOT_REGULAR) problem = path + " is not a regular file";
+    if (read.result == FileRead::TOO_LARGE)
         problem = path + " is larger than " + std::to_string(CONTROLS_FILE_LIMIT) + " bytes";
-    char buffer[4096];
-    ssize_t n;
-    while (problem.empty() && text.size() <= CONTROLS_FILE_LIMIT && (n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(n));
-    close(fd);
-    if (problem.empty() && text.size() > CONTROLS_FILE_LIMIT)
-        problem = path + " is larger than " + std::to_string(CONTROLS_FILE_LIMIT) + " bytes";
-    return problem.empty();
+    return read.result == FileRead::OK;
 }
 
 void controlsLoad() {

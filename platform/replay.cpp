@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/regular_file.h"
 #include "platform/shown_bytes.h"
 
 #include "store/little_endian.h"
@@ -43,9 +45,17 @@ static bool finished = false;
 static int framesPlayed = 0;
 static int framesRecorded = 0;
 static std::deque<uint32_t> replaySeconds;
-static std::deque<uint32_t> replayTicks;
+// The clock readings of each frame: [0] those of the start-up, [n] those
+// after frame n's buttons.
+struct FrameTicks {
+    std::vector<uint32_t> readings;
+    // The last reading recorded before these, for a frame that has none.
+    uint32_t before = 0;
+};
+static std::vector<FrameTicks> replayTicks;
+static size_t ticksFrame = 0;
+static size_t ticksTaken = 0;
 static std::deque<std::pair<ButtonFrame, WindowEvents>> replayFrames;
-static uint32_t lastReplayedTicks = 0;
 static ReplayWorld world;
 
 const std::string& platformReplayError() { return replayError; }
@@ -314,39 +324,28 @@ struct ReplayReader {
     }
 };
 
-// Only a regular file of a sane size is read, and never more than it said
-// it held: a device, a FIFO or a file that grows cannot take the memory.
+// Only a regular file of a sane size is read.
 bool readReplayFile(const std::string& path, std::string& bytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        replayError = strerror(errno);
+    FileReadResult read = readRegularFile(path, MAX_REPLAY_BYTES, bytes);
+    switch (read.result) {
+    case FileRead::CANNOT_OPEN:
+        replayError = strerror(read.error);
+        return false;
+    case FileRead::NOT_REGULAR:
+        replayError = "not a regular file";
+        return false;
+    case FileRead::TOO_LARGE:
+        replayError = "too large for a replay (" + std::to_string(read.size) + " bytes, at most " +
+                      std::to_string(MAX_REPLAY_BYTES) + ")";
+        return false;
+    case FileRead::OK:
+        break;
+    }
+    if (bytes.size() < HEADER_BYTES) {
+        replayError = "too short for a replay";
         return false;
     }
-    struct stat status;
-    bool ok = false;
-    if (fstat(fd, &status) != 0) {
-        replayError = strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        replayError = "not a regular file";
-    } else if (uint64_t(status.st_size) > MAX_REPLAY_BYTES) {
-        replayError = "too large for a replay (" + std::to_string(status.st_size) + " bytes, at most " +
-                      std::to_string(MAX_REPLAY_BYTES) + ")";
-    } else if (size_t(status.st_size) < HEADER_BYTES) {
-        replayError = "too short for a replay";
-    } else {
-        bytes.resize(size_t(status.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        bytes.resize(got);
-        ok = true;
-    }
-    close(fd);
-    return ok;
+    return true;
 }
 
 bool readWorld(ReplayReader& in, ReplayWorld& into) {
@@ -371,6 +370,14 @@ bool readWorld(ReplayReader& in, ReplayWorld& into) {
     return fields.text(into.scoreTable) && fields.left() == 0;
 }
 
+// A new frame's readings start after each frame's buttons.
+void startFrameTicks() {
+    FrameTicks next;
+    const FrameTicks& last = replayTicks.back();
+    next.before = last.readings.empty() ? last.before : last.readings.back();
+    replayTicks.push_back(next);
+}
+
 bool readFrame(ReplayReader& in) {
     ButtonFrame frame;
     WindowEvents events;
@@ -382,6 +389,7 @@ bool readFrame(ReplayReader& in) {
     events.closeRequested = flags & EVENT_CLOSE;
     events.focusLost = flags & EVENT_FOCUS_LOST;
     replayFrames.emplace_back(frame, events);
+    startFrameTicks();
     return true;
 }
 
@@ -401,7 +409,7 @@ bool readBody(ReplayReader& in, uint32_t version) {
             uint32_t zigzag;
             whole = in.varint(zigzag);
             ticks += (zigzag >> 1) ^ (0u - (zigzag & 1));
-            if (whole) replayTicks.push_back(ticks);
+            if (whole) replayTicks.back().readings.push_back(ticks);
         } else if (tag == TAG_FRAME) {
             whole = readFrame(in);
         } else if (tag == TAG_WORLD && version >= 2 && !haveWorld) {
@@ -427,7 +435,8 @@ bool readBody(ReplayReader& in, uint32_t version) {
 
 void clearReplay() {
     replaySeconds.clear();
-    replayTicks.clear();
+    replayTicks.assign(1, FrameTicks());
+    ticksFrame = ticksTaken = 0;
     replayFrames.clear();
     world = ReplayWorld();
 }
@@ -467,7 +476,6 @@ bool platformStartReplay(const std::string& path, bool pacedReplay) {
     finished = false;
     framesPlayed = 0;
     framesRecorded = int(replayFrames.size());
-    lastReplayedTicks = 0;
     return true;
 }
 
@@ -499,13 +507,19 @@ bool replayNextFrame(ButtonFrame& frame, WindowEvents& events) {
     return true;
 }
 
+// The frame's readings in order; past its last, the last again.
 bool replayNextTicks(uint32_t& ticks) {
     if (!replaying) return false;
-    if (!replayTicks.empty()) {
-        lastReplayedTicks = replayTicks.front();
-        replayTicks.pop_front();
+    size_t frame = std::min(size_t(framesPlayed), replayTicks.size() - 1);
+    if (frame != ticksFrame) {
+        ticksFrame = frame;
+        ticksTaken = 0;
     }
-    ticks = lastReplayedTicks;
+    const FrameTicks& recorded = replayTicks[frame];
+    if (ticksTaken < recorded.readings.size())
+        ticks = recorded.readings[ticksTaken++];
+    else
+        ticks = recorded.readings.empty() ? recorded.before : recorded.readings.back();
     return true;
 }
 

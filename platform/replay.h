@@ -1,5 +1,5 @@
 // Recording and replaying a session: the seed seconds, every frame's buttons
-// and window events, every reading of the millisecond clock in order, and the
+// and window events, every frame's readings of the millisecond clock, and the
 // world the session started in (the player's profile, the game's files on the
 // card, the score table). The game is deterministic given these, so a replay
 // runs the same frames to the same end on any machine, for any player.
@@ -11,7 +11,12 @@
 //     'S' 4 bytes: a reading of the seconds that seed the random numbers
 //     'T' a reading of the millisecond clock: the zig-zag of its difference
 //         to the previous reading (the first to 0), 7 bits a byte, low first,
-//         the top bit set on every byte but the last
+//         the top bit set on every byte but the last. A reading belongs to
+//         the frame of the last 'F' before it (to the start-up before the
+//         first): a replay gives each frame its own readings, in order; a
+//         frame that asks for more gets its last one again, and one that
+//         asks for fewer leaves the rest, so that a reading added or moved
+//         in the code never shifts the frames after it
 //     'F' one frame: 4 bytes of held buttons (bit n = button n), 1 byte of
 //         window events (1 closed, 2 focus lost), 1 byte press count (at
 //         most 16), then the pressed buttons in order, one byte each
@@ -96,7 +101,8 @@ int platformReplayFramesPlayed();
 int platformReplayFramesRecorded();
 
 // Used by the buttons and the clock: each reading is recorded while
-// recording; while replaying, the next recorded one takes its place (true).
+// recording; while replaying, the next recorded one of the same frame takes
+// its place (true).
 void replayRecordFrame(const ButtonFrame& frame, const WindowEvents& events);
 bool replayNextFrame(ButtonFrame& frame, WindowEvents& events);
 void replayRecordTicks(uint32_t ticks);

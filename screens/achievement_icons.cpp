@@ -8,6 +8,7 @@
 #include "shell/bmp_header.h"
 #include "store/little_endian.h"
 #include "shell/shell.h"
+#include "shell/surfaces.h"
 #include "store/exp.h"
 
 namespace {
@@ -116,9 +117,7 @@ SDL_Surface* loadAchievementIcon(int id, bool greyed) {
 SDL_Surface* makeSecretIcon() {
     if (!screen) return nullptr;
     const int side = ACHIEVEMENT_ICON_SIDE;
-    SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, screen->format->BitsPerPixel,
-                                             screen->format->Rmask, screen->format->Gmask,
-                                             screen->format->Bmask, screen->format->Amask);
+    SDL_Surface* tile = surfaceLikeScreen(side, side);
     if (!tile) return nullptr;
     fill(tile, 0, 0, side, side, 24, 20, 30);
     fill(tile, 1, 1, side - 2, side - 2, 92, 88, 104);

@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "shell/text.h"
+#include "shell/surfaces.h"
 #include "store/exp.h"
 
 int32_t achievementsTopRow = 0;
@@ -40,7 +41,6 @@ struct Colour {
 };
 const Colour HEADING = {255, 0, 0};
 const Colour HINT = {255, 50, 50};
-const Colour SHADOW = {0, 0, 0};
 const Colour EARNED = {255, 255, 0};
 const Colour WHITE = {255, 255, 255};
 const Colour LOCKED_TITLE = {200, 200, 200};
@@ -70,11 +70,6 @@ std::vector<std::string> noStoreLines;
 int scrollHeldFrames = 0;
 bool leaving = false;
 
-void freeSurface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-}
-
 void releaseList() {
     for (ListedAchievement& a : listed) freeSurface(a.icon);
     listed.clear();
@@ -87,12 +82,6 @@ void releaseList() {
 struct ReleaseAtExit {
     ~ReleaseAtExit() { releaseList(); }
 } releaseAtExit;
-
-SDL_Surface* surfaceLikeScreen(int width, int height) {
-    SDL_PixelFormat* format = screen->format;
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format->BitsPerPixel, format->Rmask, format->Gmask,
-                                format->Bmask, format->Amask);
-}
 
 // The level's background under a translucent black panel, so that the
 // list's texts read on any of the backgrounds.
@@ -170,8 +159,7 @@ void drawLine(const std::string& text, int x, int y, const Colour& c) {
 }
 
 void drawShadowedLine(const std::string& text, int x, int y, const Colour& c) {
-    drawLine(text, x + 1, y + 1, SHADOW);
-    drawLine(text, x, y, c);
+    drawShadowedText(screen, text.c_str(), x, y, c.red, c.green, c.blue);
 }
 
 void fillBox(int x, int y, int width, int height, const Colour& c) {

@@ -108,8 +108,7 @@ static void drawMenuItems() {
 // The achievements screen is one button away; the menu's own items stay two.
 static void drawAchievementsHint() {
     const char* hint = textTable.line(LINE_ACHIEVEMENTS_MENU_HINT);
-    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X + 1, ACHIEVEMENTS_MENU_HINT_Y + 1, 0, 0, 0);
-    drawText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
+    drawShadowedText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
 }
 
 void menuFrame() {

@@ -25,16 +25,11 @@ static void handlePauseButtons() {
     if (platformButtonHeld(BUTTON_START) && startReleased) resumeGame();
 }
 
-static void drawShadowedLine(int line, int x, int y, int red, int green, int blue) {
-    drawText(screen, textTable.line(line), x + 1, y + 1, 0, 0, 0);
-    drawText(screen, textTable.line(line), x, y, red, green, blue);
-}
-
 void pauseFrame() {
     holdPowerClock();
     handlePauseButtons();
     drawScene();
-    drawShadowedLine(LINE_PAUSED, 145, 110, 255, 0, 0);
-    drawShadowedLine(LINE_PAUSE_CONTINUE, 100, 140, 255, 50, 50);
-    drawShadowedLine(LINE_PAUSE_QUIT, 100, 155, 255, 50, 50);
+    drawShadowedText(screen, textTable.line(LINE_PAUSED), 145, 110, 255, 0, 0);
+    drawShadowedText(screen, textTable.line(LINE_PAUSE_CONTINUE), 100, 140, 255, 50, 50);
+    drawShadowedText(screen, textTable.line(LINE_PAUSE_QUIT), 100, 155, 255, 50, 50);
 }

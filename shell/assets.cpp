@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "shell/bmp_header.h"
 #include "shell/wav_header.h"
+#include "shell/surfaces.h"
 #include "store/safe_file.h"
 #include "platform/random.h"
 
@@ -121,11 +122,6 @@ SDL_Surface* cutFrame(SDL_Surface* sheet, const SpriteSheet& layout, int index) 
     SDL_SetColorKey(frame, SDL_SRCCOLORKEY | SDL_RLEACCEL,
                     SDL_MapRGB(screen->format, COLOR_KEY_RED, COLOR_KEY_GREEN, COLOR_KEY_BLUE));
     return frame;
-}
-
-void freeSurface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
 }
 
 // A chunk from a file that passes the header check, or null.

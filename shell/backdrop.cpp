@@ -60,9 +60,4 @@ void drawBackdrop() {
     copyWholePicture(backgroundSurface, screen);
 }
 
-// menuFrame starts with drawBackdrop; playFrame and pauseFrame with
-// drawScene, which starts with it or with a copy of it.
-bool screenPaintsWholeFrame(int32_t state) {
-    if (!frameSpeedupOn(SPEEDUP_SKIP_COVERED_CLEAR)) return false;
-    return state == SCREEN_MENU || state == SCREEN_PLAY || state == SCREEN_PAUSE;
-}
+bool clearIsHidden(bool paintsWholeFrame) { return paintsWholeFrame && frameSpeedupOn(SPEEDUP_SKIP_COVERED_CLEAR); }

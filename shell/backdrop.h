@@ -17,6 +17,6 @@ bool pictureCovers(const SDL_Surface* picture, const SDL_Surface* surface);
 // leaves something uncovered (or where there is none).
 void drawBackdrop();
 
-// True when the handler of this screen paints every pixel of the frame
-// before it draws anything else, so that a clear before it is never seen.
-bool screenPaintsWholeFrame(int32_t state);
+// True when the black clear before a frame may be left out: the screen's
+// handler paints every pixel first (its row in the screens' table says so).
+bool clearIsHidden(bool paintsWholeFrame);

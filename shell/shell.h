@@ -13,7 +13,9 @@ enum : ScreenState {
     SCREEN_MENU = 1,
     SCREEN_PLAY = 2,
     SCREEN_PAUSE = 3,
-    SCREEN_ACHIEVEMENTS = 4
+    SCREEN_ACHIEVEMENTS = 4,
+    // One past the last; each screen has its row in screens/screen_table.h.
+    SCREEN_COUNT
 };
 
 constexpr int SCREEN_WIDTH = 320;

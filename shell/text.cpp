@@ -56,3 +56,8 @@ int textWidth(const char* text) {
     if (!uiFont || !text || TTF_SizeText(uiFont, text, &width, &height) != 0) return 0;
     return width;
 }
+
+void drawShadowedText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue) {
+    drawText(surface, text, x + 1, y + 1, 0, 0, 0);
+    drawText(surface, text, x, y, red, green, blue);
+}

@@ -7,6 +7,10 @@ struct SDL_Surface;
 // no font, draws nothing.
 void drawText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue);
 
+// The same text in black one pixel below and to the right first: how the
+// screens write over a busy background.
+void drawShadowedText(SDL_Surface* surface, const char* text, int x, int y, int red, int green, int blue);
+
 // Width in pixels of a text in the UI font; 0 without a font.
 int textWidth(const char* text);
 

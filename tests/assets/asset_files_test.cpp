@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements.h"
+#include "shell/assets.h"
 #include "store/little_endian.h"
 #include "tests/support/test_support.h"
 
@@ -69,10 +71,18 @@ struct SheetLayout {
 };
 
 const SheetLayout SHEETS[] = {
-    {"exit.bmp", 16, 16, 1},     {"ray.bmp", 32, 64, 1},       {"hero.bmp", 16, 16, 18},
-    {"rock32.bmp", 32, 16, 5},   {"rock16.bmp", 16, 16, 5},    {"rock8.bmp", 8, 16, 5},
-    {"explo32.bmp", 32, 16, 6},  {"explo16.bmp", 16, 16, 6},   {"explo8.bmp", 8, 16, 6},
-    {"objects.bmp", 16, 16, 7},  {"powering.bmp", 24, 24, 2},
+    {"exit.bmp", 16, 16, 1},
+    {"ray.bmp", 32, 64, 1},
+    {"hero.bmp", 16, 16, HERO_FRAMES},
+    {"rock32.bmp", 32, 16, ROCK_FRAMES},
+    {"rock16.bmp", 16, 16, ROCK_FRAMES},
+    {"rock8.bmp", 8, 16, ROCK_FRAMES},
+    {"explo32.bmp", 32, 16, EXPLOSION_FRAMES},
+    {"explo16.bmp", 16, 16, EXPLOSION_FRAMES},
+    {"explo8.bmp", 8, 16, EXPLOSION_FRAMES},
+    // One picture for each power's object.
+    {"objects.bmp", 16, 16, OBJECT_FRAMES},
+    {"powering.bmp", 24, 24, POWER_RING_FRAMES},
 };
 
 int inkIn(const Bmp& bmp, int x0, int w, int h) {
@@ -220,8 +230,12 @@ TEST(SoundEffects, Are16BitPcmAt22050HzAndShort) {
 
 // One 24x24 picture per achievement and one for the game, each its own.
 TEST(AchievementIcons, AreDistinct24By24Pictures) {
-    std::vector<std::string> files = {"exp.icon.bmp"};
-    for (int id = 1; id <= 18; id++) files.push_back((id < 10 ? "exp0" : "exp") + std::to_string(id) + ".bmp");
+    const std::string inData = "data/";
+    std::vector<std::string> files = {std::string(GAME_ICON_FILE).substr(inData.size())};
+    for (const AchievementDefinition& a : achievementList) {
+        ASSERT_EQ(std::string(a.icon).compare(0, inData.size(), inData), 0) << a.icon;
+        files.push_back(std::string(a.icon).substr(inData.size()));
+    }
     std::vector<std::string> seen;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

@@ -1,5 +1,5 @@
-// The language files: their bytes, headers and lines 1 to 53 as the game
-// reads them, and that every text fits the screen where it is drawn.
+// The language files: their bytes, headers and every line the game shows as
+// the game reads them, and that every text fits the screen where it is drawn.
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 #include <dirent.h>
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements.h"
+#include "localisation/text_lines.h"
 #include "localisation/text_table.h"
+#include "screens/achievements.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-constexpr int LAST_LINE = 53;
-constexpr int LAST_ACHIEVEMENT_LINE = 46;
-constexpr int POINTS_LINE = 48;  // of the achievements screen: earned, then total
 constexpr int TITLE_BYTES = 20;
 constexpr int DESCRIPTION_BYTES = 100;
 constexpr int WRAP_CHARS = 48;
@@ -49,14 +49,26 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-bool isTitleLine(int n) { return n >= 11 && n <= LAST_ACHIEVEMENT_LINE && n % 2 == 1; }
-bool isDescriptionLine(int n) { return n >= 12 && n <= LAST_ACHIEVEMENT_LINE && n % 2 == 0; }
+bool isTitleLine(int n) {
+    return n >= achievementTitleLine(1) && n <= achievementTitleLine(GAME_ACHIEVEMENTS) && n % 2 == 1;
+}
+bool isDescriptionLine(int n) {
+    return n >= achievementDescriptionLine(1) && n <= achievementDescriptionLine(GAME_ACHIEVEMENTS) && n % 2 == 0;
+}
+
+// The lines the game shows: its screens' and status line's, the texts of
+// each achievement it has, and its own block above every id the store
+// allows. The lines of ids it does not have stay free.
+bool isShownLine(int n) {
+    return (n >= LINE_SPLASH_TITLE && n <= LINE_SCORE) || isTitleLine(n) || isDescriptionLine(n) ||
+           (n >= LINE_FIRST_OF_GAME && n < LINE_END);
+}
 
 // How many "%i" a line holds: the status line's formats one, the points line
 // of the achievements screen two, every other line none.
 size_t conversionsOf(int n) {
-    if (n >= 8 && n <= 10) return 1;
-    return n == POINTS_LINE ? 2 : 0;
+    if (n >= LINE_LEVEL && n <= LINE_SCORE) return 1;
+    return n == LINE_ACHIEVEMENTS_POINTS ? 2 : 0;
 }
 
 // The banner's layout of a description: the text before the last blank at
@@ -139,8 +151,12 @@ TEST_F(LanguageTexts, EveryLineIsThereWithinItsLimits) {
     for (int i = 0; i < table->languageCount(); i++) {
         table->load(i);
         std::string language = table->languageName(i);
-        for (int n = 1; n <= LAST_LINE; n++) {
+        for (int n = 1; n < LINE_END; n++) {
             std::string text = table->line(n);
+            if (!isShownLine(n)) {
+                EXPECT_EQ(text, "") << language << " line " << n << ": kept for an achievement to come";
+                continue;
+            }
             SCOPED_TRACE(language + " line " + std::to_string(n) + ": \"" + text + "\"");
             EXPECT_FALSE(text.empty());
             EXPECT_NE(text.front(), ' ');
@@ -158,7 +174,7 @@ TEST_F(LanguageTexts, EveryLineIsThereWithinItsLimits) {
             EXPECT_EQ(percents, conversionsOf(n)) << "a \"%\" that is no conversion of the line";
             EXPECT_EQ(conversions, conversionsOf(n));
         }
-        EXPECT_STREQ(table->line(LAST_LINE + 1), "");
+        EXPECT_STREQ(table->line(LINE_END), "");
     }
 }
 
@@ -179,8 +195,16 @@ TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
         int line;
         int x;
     };
-    const Placed screenTexts[] = {{1, 110}, {2, 130}, {3, 60},  {4, 60}, {5, 145},
-                                  {6, 100}, {7, 100}, {47, 8}, {51, 8}, {52, 60}};
+    const Placed screenTexts[] = {{LINE_SPLASH_TITLE, 110},
+                                  {LINE_SPLASH_PROMPT, 130},
+                                  {LINE_MENU_START, 60},
+                                  {LINE_MENU_QUIT, 60},
+                                  {LINE_PAUSED, 145},
+                                  {LINE_PAUSE_CONTINUE, 100},
+                                  {LINE_PAUSE_QUIT, 100},
+                                  {LINE_ACHIEVEMENTS_HEADING, ACHIEVEMENTS_HEADING_X},
+                                  {LINE_ACHIEVEMENTS_HINT, ACHIEVEMENTS_HINT_X},
+                                  {LINE_ACHIEVEMENTS_MENU_HINT, ACHIEVEMENTS_MENU_HINT_X}};
     for (int i = 0; i < table->languageCount(); i++) {
         table->load(i);
         std::string language = table->languageName(i);
@@ -189,22 +213,19 @@ TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
                 << language << " line " << placed.line;
 
         char level[64], lives[64], score[64];
-        snprintf(level, sizeof level, table->line(8), 99);
-        snprintf(lives, sizeof lives, table->line(9), 99);
-        snprintf(score, sizeof score, table->line(10), 999999);
+        snprintf(level, sizeof level, table->line(LINE_LEVEL), 99);
+        snprintf(lives, sizeof lives, table->line(LINE_LIVES), 99);
+        snprintf(score, sizeof score, table->line(LINE_SCORE), 999999);
         std::string status = std::string(level) + "     " + lives + "     " + score + "     ";
         EXPECT_GT(width(status), 0);
         EXPECT_LE(width(status) + 44 + width(" 30"), SCREEN_RIGHT) << language << ": " << status;
 
-        for (int n = 11; n <= LAST_ACHIEVEMENT_LINE; n++) {
-            std::string text = table->line(n);
-            if (isTitleLine(n)) {
-                EXPECT_LE(BANNER_TEXT_X + width(text), BANNER_RIGHT) << language << " title " << text;
-            } else {
-                auto lines = splitDescription(text);
-                EXPECT_LE(BANNER_TEXT_X + width(lines.first), BANNER_RIGHT) << language << ": " << lines.first;
-                EXPECT_LE(BANNER_TEXT_X + width(lines.second), BANNER_RIGHT) << language << ": " << lines.second;
-            }
+        for (const AchievementDefinition& a : achievementList) {
+            std::string title = table->line(a.titleLine());
+            EXPECT_LE(BANNER_TEXT_X + width(title), BANNER_RIGHT) << language << " title " << title;
+            auto lines = splitDescription(table->line(a.descriptionLine()));
+            EXPECT_LE(BANNER_TEXT_X + width(lines.first), BANNER_RIGHT) << language << ": " << lines.first;
+            EXPECT_LE(BANNER_TEXT_X + width(lines.second), BANNER_RIGHT) << language << ": " << lines.second;
         }
     }
     TTF_CloseFont(font);

@@ -162,7 +162,9 @@ check "the game ends with status 0" test "$status" -eq 0
 game_dir="$work/card/exp/tester/quenlorix_brakkal2"
 summary_start() { od -An -tu4 -j16 -N4 "$game_dir/exp.summary" | tr -d ' '; }
 check "the store counted one start" test "$(summary_start)" = 1
-check "the store holds the 18 achievements" test "$(stat -c %s "$game_dir/exp.dat")" -eq 288
+# One record of 16 bytes for each row of the achievements table.
+achievements=$(grep -c "^    {ACHIEVEMENT_" "$source_dir/game/achievements.h")
+check "the store holds the game's achievements" test "$(stat -c %s "$game_dir/exp.dat")" -eq $((achievements * 16))
 check "the change marker exists" test -f "$work/card/exp/tester/update"
 # Unlocks: the summary's count agrees with the unlocked records of exp.dat.
 unlocked_records() { od -An -v -tu4 -w16 "$game_dir/exp.dat" | awk '$4 == 1' | wc -l; }

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "game/objects.h"
+#include "game/powers.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
 #include "platform/random.h"
@@ -31,7 +32,9 @@ TEST_F(Objects, AnObjectStartsAtRandomOnlyWithoutAPower) {
         ASSERT_LE(play.objectX, 304);
         kinds.insert(play.objectKind);
     }
-    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+    std::set<int> everyKind;
+    for (const PowerDefinition& power : powerList) everyKind.insert(power.kind);
+    EXPECT_EQ(kinds, everyKind);
 }
 
 TEST_F(Objects, AStartDrawsOddsThenColumnThenKind) {
@@ -44,7 +47,7 @@ TEST_F(Objects, AStartDrawsOddsThenColumnThenKind) {
     seedRandom(seed);
     nextRandom();
     int x = 16 * (nextRandom() % 20);
-    int kind = nextRandom() % 7 + 1;
+    int kind = nextRandom() % OBJECT_KINDS + 1;
     seedRandom(seed);
     updateObject();
     EXPECT_EQ(play.objectState, OBJECT_FALLING);
@@ -97,23 +100,26 @@ TEST_F(Objects, HeroTouchesObjectOnlyWhenTheBoxesOverlap) {
 }
 
 TEST_F(Objects, CollectingStartsThePowerAndRemembersTheKind) {
-    for (int kind = HighJump; kind <= Climb; kind++) {
+    int32_t extraLives = 0;
+    for (const PowerDefinition& power : powerList) {
+        int32_t kind = power.kind;
+        SCOPED_TRACE(kind);
         play.objectKind = kind;
         play.objectState = OBJECT_RESTING;
         headlessSetTicks(5000 + kind);
         collectObject();
-        EXPECT_EQ(play.powerActive, 1);
+        if (kind == ExtraLife) {
+            EXPECT_EQ(play.powerActive, 0) << "an extra life is no power";
+            extraLives++;
+        } else {
+            EXPECT_EQ(play.powerActive, 1);
+            EXPECT_EQ(play.powerStartTicks, 5000u + kind);
+        }
         EXPECT_EQ(play.objectState, OBJECT_NONE);
-        EXPECT_EQ(play.powerStartTicks, 5000u + kind);
         EXPECT_EQ(play.collected[kind - 1], 1);
-        EXPECT_EQ(lives, 3);
-        EXPECT_EQ(allCollected(), 0);
+        EXPECT_EQ(lives, 3 + extraLives);
+        EXPECT_EQ(allCollected(), kind == OBJECT_KINDS ? 1 : 0) << "every kind, once the last is collected";
     }
-    play.objectKind = ExtraLife;
-    collectObject();
-    EXPECT_EQ(play.powerActive, 0) << "an extra life is no power";
-    EXPECT_EQ(lives, 4);
-    EXPECT_EQ(allCollected(), 1);
     resetCollected();
     EXPECT_EQ(allCollected(), 0);
 }

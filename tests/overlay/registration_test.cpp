@@ -9,28 +9,26 @@ class RegistrationTest : public GameWithStore {
 protected:
     // What a first start leaves in the game's directory.
     void expectFirstStartFiles() {
-        const int points[18] = {20, 40, 60, 20, 40, 10, 10, 10, 10, 10, 10, 10, 50, 25, 20, 30, 75, 50};
         std::string records = stored("exp.dat");
-        ASSERT_EQ(records.size(), 18u * 16u);
-        for (int id = 1; id <= 18; id++) {
-            size_t at = size_t(id - 1) * 16;
-            EXPECT_EQ(readInt(records, at), id);
-            EXPECT_EQ(readInt(records, at + 4), points[id - 1]) << "points of " << id;
-            EXPECT_EQ(readInt(records, at + 8), id == 13 || id == 17 || id == 18) << "flag of " << id;
+        ASSERT_EQ(records.size(), GAME_ACHIEVEMENTS * expstore::ACHIEVEMENT_RECORD_SIZE);
+        for (const AchievementDefinition& a : achievementList) {
+            size_t at = size_t(a.id - 1) * expstore::ACHIEVEMENT_RECORD_SIZE;
+            EXPECT_EQ(readInt(records, at), a.id);
+            EXPECT_EQ(readInt(records, at + 4), a.points) << "points of " << a.id;
+            EXPECT_EQ(readInt(records, at + 8), a.flag) << "flag of " << a.id;
             EXPECT_EQ(readInt(records, at + 12), 0) << "locked at first";
         }
         ASSERT_GT(textTable.languageCount(), 0);
         for (int i = 0; i < textTable.languageCount(); i++) {
             std::string name = textTable.languageName(i);
             std::string file = name.empty() ? "exp.desc.default" : "exp.desc." + name;
-            EXPECT_EQ(stored(file).size(), 18u * 128u) << file;
+            EXPECT_EQ(stored(file).size(), GAME_ACHIEVEMENTS * expstore::TEXT_RECORD_SIZE) << file;
         }
-        for (int id = 1; id <= 18; id++) {
-            char icon[16], source[32];
-            snprintf(icon, sizeof icon, "%03d", id);
-            snprintf(source, sizeof source, "data/exp%02d.bmp", id);
+        for (const AchievementDefinition& a : achievementList) {
+            char icon[16];
+            snprintf(icon, sizeof icon, "%03d", a.id);
             ASSERT_TRUE(isStored(icon)) << icon;
-            EXPECT_EQ(stored(icon), gameDir.read(source)) << icon;
+            EXPECT_EQ(stored(icon), gameDir.read(a.icon)) << icon;
         }
         EXPECT_EQ(stored("exp.icon"), gameDir.read("data/exp.icon.bmp"));
         ASSERT_FALSE(stored("exp.icon").empty());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/buttons.h"
 #include "platform/clock.h"
@@ -86,6 +87,48 @@ TEST(Replay, GivesBackSecondsFramesClockReadingsAndTheWorldInOrder) {
     EXPECT_TRUE(platformReplayFinished());
     EXPECT_TRUE(platformWindowEvents().closeRequested) << "a finished replay ends the session";
     platformStopReplay();
+}
+
+// A reading belongs to the frame whose buttons came before it: a frame that
+// asks for more readings than it recorded gets its last one again, one that
+// asks for fewer leaves the rest, and neither moves the frames after it.
+TEST(Replay, EachFrameGetsBackItsOwnClockReadings) {
+    ScratchDir dir;
+    std::string path = dir.file("frames.replay");
+    ASSERT_TRUE(platformStartRecording(path));
+    platformRecordWorld(sampleWorld());
+    replayRecordTicks(7);  // the start-up's
+    replayRecordFrame(ButtonFrame(), WindowEvents());
+    replayRecordTicks(100);
+    replayRecordTicks(116);
+    replayRecordFrame(ButtonFrame(), WindowEvents());
+    replayRecordTicks(200);
+    replayRecordFrame(ButtonFrame(), WindowEvents());  // reads no clock
+    replayRecordFrame(ButtonFrame(), WindowEvents());
+    replayRecordTicks(300);
+    platformFinishRecording();
+
+    const struct {
+        const char* name;
+        std::vector<int> asked;  // readings asked at the start-up, then in each frame
+        std::vector<std::vector<uint32_t>> given;
+    } cases[] = {
+        {"as recorded", {1, 2, 1, 0, 1}, {{7}, {100, 116}, {200}, {}, {300}}},
+        {"one more in every frame", {2, 3, 2, 1, 2}, {{7, 7}, {100, 116, 116}, {200, 200}, {200}, {300, 300}}},
+        {"one fewer in every frame", {0, 1, 0, 0, 0}, {{}, {100}, {}, {}, {}}},
+        {"none, then all", {0, 0, 0, 0, 1}, {{}, {}, {}, {}, {300}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platformStartReplay(path, false)) << platformReplayError();
+        for (size_t frame = 0; frame < c.asked.size(); frame++) {
+            if (frame > 0) platformReadButtons();
+            std::vector<uint32_t> given;
+            for (int i = 0; i < c.asked[frame]; i++) given.push_back(platformTicks());
+            EXPECT_EQ(given, c.given[frame]) << "frame " << frame;
+        }
+        platformStopReplay();
+    }
 }
 
 std::string u32(uint32_t value) { return littleEndian(value, 4); }

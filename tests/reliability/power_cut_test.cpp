@@ -309,9 +309,11 @@ struct TracedChange {
 };
 
 const TracedChange TRACED_CHANGES[] = {
-    {"a definition", {GAME + "exp.dat", GAME + "exp.summary"}, true, [] { expAddAchievement(19, 10, 0); }},
+    {"a definition", {GAME + "exp.dat", GAME + "exp.summary"}, true,
+     [] { expAddAchievement(GAME_ACHIEVEMENTS + 1, 10, 0); }},
     {"an unlock", {GAME + "exp.dat", GAME + "exp.summary"}, true, [] { expUnlock(3); }},
-    {"a text", {GAME + "exp.desc.english"}, false, [] { expSetAchievementText(19, "T", "D", "english"); }},
+    {"a text", {GAME + "exp.desc.english"}, false,
+     [] { expSetAchievementText(GAME_ACHIEVEMENTS + 1, "T", "D", "english"); }},
     {"an icon", {GAME + "002"}, false, [] { expSetAchievementIcon(2, iconSource().c_str()); }},
     {"a score save", {"records.dat"}, false,
      [] {

@@ -40,8 +40,15 @@ using namespace expstore;
 namespace {
 
 const int LIST_END = ACHIEVEMENT_LIST_TOP + ACHIEVEMENT_ROWS_SHOWN * ACHIEVEMENT_ROW_HEIGHT;
-const int GAME_ACHIEVEMENTS_LISTED = 18;
-const int LAST_TOP_ROW = GAME_ACHIEVEMENTS_LISTED - ACHIEVEMENT_ROWS_SHOWN;
+const int LAST_TOP_ROW = GAME_ACHIEVEMENTS - ACHIEVEMENT_ROWS_SHOWN;
+
+// A points line of the screen: `format` holds the earned points and a %i
+// for the game's total.
+std::string withGamePoints(const char* format) {
+    char line[128];
+    snprintf(line, sizeof line, format, pointsOfTheGame());
+    return line;
+}
 
 // A file of the card as the screen must leave it: bytes, and the same inode
 // and time of change, so that rewriting the same bytes counts as a change.
@@ -198,7 +205,7 @@ std::vector<Rgb> iconBox(int rowY) {
 
 // A game icon from data/ as it looks on the 16-bit screen.
 std::vector<Rgb> gameIcon(int id) {
-    std::string file = "data/exp" + std::string(id < 10 ? "0" : "") + std::to_string(id) + ".bmp";
+    std::string file = achievementRow(id).icon;
     SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
     EXPECT_NE(loaded, nullptr) << file;
     std::vector<Rgb> pixels;
@@ -240,22 +247,23 @@ struct LanguageCase {
 };
 
 // Achievements 1, 4 and 17 unlocked: 20 + 20 + 75 points. 17 is a secret
-// that has been found; 13 and 18 are still secrets.
+// that has been found; 13 and 18, the last two rows, are still secrets.
 TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
     const LanguageCase cases[] = {
-        {"english", "ACHIEVEMENTS", "115 of 500 points", "On the Way Up", "Heap Veteran",
+        {"english", "ACHIEVEMENTS", "115 of %i points", "On the Way Up", "Heap Veteran",
          "UP/DOWN: scroll   R/Tab, SELECT/Esc: back"},
-        {"german", "ERFOLGE", "115 von 500 Punkten", "Es geht aufw\xe4rts", "Halden-Veteran",
+        {"german", "ERFOLGE", "115 von %i Punkten", "Es geht aufw\xe4rts", "Halden-Veteran",
          "OBEN/UNTEN: bl\xe4ttern   R/Tab, SELECT/Esc: zur\xfc" "ck"},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.language);
-        registerWithUnlocks(c.language, {1, 4, 17});
+        registerWithUnlocks(c.language, {ACHIEVEMENT_LEVEL_5, ACHIEVEMENT_FALL, ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR});
         openFromMenu();
-        EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS_LISTED);
+        EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS);
 
         expectTextAt(c.heading, ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, RED, true);
-        expectTextAt(c.pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(c.pointsLine), ACHIEVEMENTS_HEADING_Y,
+        std::string pointsLine = withGamePoints(c.pointsLine);
+        expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING_Y,
                      YELLOW, true);
         expectTextAt(c.hint, ACHIEVEMENTS_HINT_X, ACHIEVEMENTS_HINT_Y, PROMPT_RED, true);
         // Unlocked: its title in yellow, its own icon in colour, its points
@@ -271,17 +279,21 @@ TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
         EXPECT_NE(locked, gameIcon(2));
         EXPECT_EQ(countPixels(ACHIEVEMENT_POINTS_RIGHT + 1, rowTop(1), 12, 10, isYellow), 0);
 
-        // The end of the list: 13 to 18.
-        pressOnScreen(BUTTON_DOWN, LAST_TOP_ROW);
-        ASSERT_EQ(achievementsTopRow, LAST_TOP_ROW);
-        const char* secret = textTable.line(49);
-        for (int row : {0, 5}) expectTextAt(secret, ACHIEVEMENT_TEXT_X, rowTop(row) + 1, Rgb{140, 140, 150});
+        // The three secrets, 13 in the top row: two locked, one found.
+        const int secretsTopRow = ACHIEVEMENT_LONG_CLIMB - 1;
+        auto rowOf = [&](int id) { return id - 1 - secretsTopRow; };
+        pressOnScreen(BUTTON_DOWN, secretsTopRow);
+        ASSERT_EQ(achievementsTopRow, secretsTopRow);
+        const char* secret = textTable.line(LINE_SECRET_TITLE);
+        for (int id : {ACHIEVEMENT_LONG_CLIMB, ACHIEVEMENT_OUT_OF_THE_WELL})
+            expectTextAt(secret, ACHIEVEMENT_TEXT_X, rowTop(rowOf(id)) + 1, Rgb{140, 140, 150});
         // Both secrets show the same neutral tile, not their own pictures.
-        EXPECT_EQ(iconBox(rowTop(0)), iconBox(rowTop(5)));
-        EXPECT_NE(iconBox(rowTop(0)), gameIcon(13));
+        EXPECT_EQ(iconBox(rowTop(rowOf(ACHIEVEMENT_LONG_CLIMB))), iconBox(rowTop(rowOf(ACHIEVEMENT_OUT_OF_THE_WELL))));
+        EXPECT_NE(iconBox(rowTop(rowOf(ACHIEVEMENT_LONG_CLIMB))), gameIcon(ACHIEVEMENT_LONG_CLIMB));
         // A secret found shows what it is.
-        expectTextAt(textTable.line(9 + 2 * 17), ACHIEVEMENT_TEXT_X, rowTop(4) + 1, YELLOW);
-        EXPECT_EQ(iconBox(rowTop(4)), gameIcon(17));
+        const int found = ACHIEVEMENT_KNOCKED_OUT_OF_THE_AIR;
+        expectTextAt(textTable.line(achievementTitleLine(found)), ACHIEVEMENT_TEXT_X, rowTop(rowOf(found)) + 1, YELLOW);
+        EXPECT_EQ(iconBox(rowTop(rowOf(found))), gameIcon(found));
 
         startOver();
     }
@@ -346,7 +358,7 @@ TEST_F(AchievementsScreen, AGameOrTheExitChosenInTheSameFrameAsRGoesFirst) {
 }
 
 TEST_F(AchievementsScreen, ScrollsToTheLastAchievementAndBackButNotPastTheEnds) {
-    registerWithUnlocks("english", {18});
+    registerWithUnlocks("english", {GAME_ACHIEVEMENTS});
     openFromMenu();
     auto thumbAt = [](int y) { return isWhite(pixelAt(screen, SCROLL_BAR_X + 1, y)); };
 
@@ -357,7 +369,8 @@ TEST_F(AchievementsScreen, ScrollsToTheLastAchievementAndBackButNotPastTheEnds) 
 
     pressOnScreen(BUTTON_DOWN, LAST_TOP_ROW);
     EXPECT_EQ(achievementsTopRow, LAST_TOP_ROW);
-    expectTextAt(textTable.line(9 + 2 * 18), ACHIEVEMENT_TEXT_X, rowTop(5) + 1, YELLOW);
+    expectTextAt(textTable.line(achievementTitleLine(GAME_ACHIEVEMENTS)), ACHIEVEMENT_TEXT_X,
+                 rowTop(ACHIEVEMENT_ROWS_SHOWN - 1) + 1, YELLOW);
     EXPECT_TRUE(thumbAt(LIST_END - 1));
     EXPECT_FALSE(thumbAt(ACHIEVEMENT_LIST_TOP));
     pressOnScreen(BUTTON_DOWN, 3);
@@ -541,12 +554,13 @@ TEST_F(AchievementsScreen, ADamagedCardIsShownAsTheStoreReadsIt) {
 
     openFromMenu();
 
-    EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS_LISTED);
+    EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS);
     // 3 comes first, as the card has it, then the game's own in order.
     expectTextAt("Top of the Pile", ACHIEVEMENT_TEXT_X, rowTop(0) + 1, YELLOW);
     expectTextAt("On the Way Up", ACHIEVEMENT_TEXT_X, rowTop(1) + 1, Rgb{200, 200, 200});
-    expectTextAt("60 of 500 points", ACHIEVEMENTS_POINTS_RIGHT - textWidth("60 of 500 points"),
-                 ACHIEVEMENTS_HEADING_Y, YELLOW, true);
+    std::string pointsLine = withGamePoints("60 of %i points");
+    expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING_Y,
+                 YELLOW, true);
     // 5's description, a hundred bytes without a blank, in its two lines
     // and no further right than descriptions go.
     int row5 = rowTop(4);
@@ -576,22 +590,22 @@ TEST_F(AchievementsScreen, EveryLanguageFitsTheScreen) {
     for (int i = 0; i < textTable.languageCount(); i++) {
         textTable.load(i);
         SCOPED_TRACE(textTable.languageName(i));
-        std::string points = fillNumbers(textTable.line(48), {500, 500});
-        EXPECT_LT(ACHIEVEMENTS_HEADING_X + textWidth(textTable.line(47)) + 8,
+        std::string points = fillNumbers(textTable.line(LINE_ACHIEVEMENTS_POINTS), {pointsOfTheGame(), pointsOfTheGame()});
+        EXPECT_LT(ACHIEVEMENTS_HEADING_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_HEADING)) + 8,
                   ACHIEVEMENTS_POINTS_RIGHT - textWidth(points.c_str()));
-        EXPECT_LE(ACHIEVEMENTS_HINT_X + textWidth(textTable.line(51)), SCREEN_WIDTH);
-        EXPECT_LE(ACHIEVEMENTS_MENU_HINT_X + textWidth(textTable.line(52)), SCREEN_WIDTH);
-        for (int id = 1; id <= GAME_ACHIEVEMENTS_LISTED; id++) {
-            EXPECT_LT(ACHIEVEMENT_TEXT_X + textWidth(textTable.line(9 + 2 * id)),
+        EXPECT_LE(ACHIEVEMENTS_HINT_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_HINT)), SCREEN_WIDTH);
+        EXPECT_LE(ACHIEVEMENTS_MENU_HINT_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT)), SCREEN_WIDTH);
+        for (const AchievementDefinition& a : achievementList) {
+            EXPECT_LT(ACHIEVEMENT_TEXT_X + textWidth(textTable.line(a.titleLine())),
                       ACHIEVEMENT_POINTS_RIGHT - textWidth("75") - 4)
-                << "title of " << id;
-            EXPECT_LE(wrapText(textTable.line(10 + 2 * id), ACHIEVEMENT_DESCRIPTION_WIDTH, 9).size(),
+                << "title of " << a.id;
+            EXPECT_LE(wrapText(textTable.line(a.descriptionLine()), ACHIEVEMENT_DESCRIPTION_WIDTH, 9).size(),
                       size_t(ACHIEVEMENT_DESCRIPTION_LINES))
-                << "description of " << id;
+                << "description of " << a.id;
         }
-        EXPECT_LE(wrapText(textTable.line(50), ACHIEVEMENT_DESCRIPTION_WIDTH, 9).size(),
+        EXPECT_LE(wrapText(textTable.line(LINE_SECRET_DESCRIPTION), ACHIEVEMENT_DESCRIPTION_WIDTH, 9).size(),
                   size_t(ACHIEVEMENT_DESCRIPTION_LINES));
-        EXPECT_LE(wrapText(textTable.line(53), 290, 9).size(), 3u);
+        EXPECT_LE(wrapText(textTable.line(LINE_NO_ACHIEVEMENT_STORE), 290, 9).size(), 3u);
     }
     EXPECT_EQ(textTable.languageCount(), 4);
 }

@@ -112,7 +112,7 @@ std::string checkCounters() {
 }
 
 std::string checkScreens() {
-    if (screenState < SCREEN_SPLASH || screenState > SCREEN_ACHIEVEMENTS)
+    if (screenState < SCREEN_SPLASH || screenState >= SCREEN_COUNT)
         return describe("screen state %d", screenState);
     if (menuRocks.size() > MENU_ROCKS) return describe("%d menu rocks", int(menuRocks.size()));
     if (notificationQueue.size() > MAX_QUEUED_BANNERS)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/achievements.h"
+
 // 40 columns of 8-pixel rocks, 10 rows from the floor up to the row below
 // the exit.
 constexpr size_t MAX_LANDED_ROCKS = 400;
@@ -14,8 +16,8 @@ constexpr size_t MAX_FALLING_ROCKS = 32;
 // Explosions end after six drawn frames; a list that keeps growing means
 // explosions that are never retired.
 constexpr size_t MAX_EXPLOSIONS = 64;
-// The login and the 18 achievements, each reported once by the store.
-constexpr size_t MAX_QUEUED_BANNERS = 19;
+// The login and the game's achievements, each reported once by the store.
+constexpr size_t MAX_QUEUED_BANNERS = 1 + GAME_ACHIEVEMENTS;
 // Walking stops at the screen's edges, but a double-speed step that starts
 // just inside an edge ends 2 pixels beyond it.
 constexpr int32_t HERO_MIN_X = -2;

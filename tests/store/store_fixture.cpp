@@ -11,15 +11,13 @@ using namespace expstore;
 
 namespace fs = std::filesystem;
 
-const char* const GAME_AUTHOR = "Quenlorix";
-const char* const GAME_TITLE = "Brakkal 2";
 const char* const GAME_DIR = "quenlorix_brakkal2/";
 
-const std::vector<Definition> GAME_ACHIEVEMENTS = {
-    {1, 20, 0},  {2, 40, 0},  {3, 60, 0},  {4, 20, 0},  {5, 40, 0},  {6, 10, 0},
-    {7, 10, 0},  {8, 10, 0},  {9, 10, 0},  {10, 10, 0}, {11, 10, 0}, {12, 10, 0},
-    {13, 50, 1}, {14, 25, 0}, {15, 20, 0}, {16, 30, 0}, {17, 75, 1}, {18, 50, 1},
-};
+const std::vector<Definition> GAME_DEFINITIONS = [] {
+    std::vector<Definition> rows;
+    for (const AchievementDefinition& a : achievementList) rows.push_back({a.id, a.points, a.flag});
+    return rows;
+}();
 
 std::vector<Event> events;
 
@@ -72,7 +70,7 @@ void StoreTest::makeProfile(const std::string& config) {
 int StoreTest::startGame() { return expInit(GAME_AUTHOR, GAME_TITLE); }
 
 void StoreTest::defineAll() {
-    for (const Definition& d : GAME_ACHIEVEMENTS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
+    for (const Definition& d : GAME_DEFINITIONS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
 }
 
 void StoreTest::restoreStore(const std::map<std::string, std::string>& files) const {

@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements.h"
 #include "tests/support/test_support.h"
 
-// The game's own registration, as the game passes it.
-extern const char* const GAME_AUTHOR;
-extern const char* const GAME_TITLE;
+// The game's own registration, as the game passes it (GAME_AUTHOR,
+// GAME_TITLE), and the folder the store makes of it.
 extern const char* const GAME_DIR;  // inside the profile "ann"
 
-// The 18 achievements of the game: points and flags.
+// The achievements of the game as the store is told them: points and flags.
 struct Definition {
     int id, points, flag;
 };
-extern const std::vector<Definition> GAME_ACHIEVEMENTS;
+extern const std::vector<Definition> GAME_DEFINITIONS;
+constexpr int GAME_POINTS = pointsOfTheGame();
 
 // One report of the store's callback, copied.
 struct Event {

@@ -35,7 +35,7 @@ protected:
         expBeginChanges();
         defineAll();
         for (const char* language : {"english", "german"}) {
-            for (int id = 1; id <= 18; id++) {
+            for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
                 std::string title = std::string(language) + " " + std::to_string(id);
                 ASSERT_EQ(1, expSetAchievementText(id, title.c_str(), "text", language));
             }
@@ -63,14 +63,14 @@ TEST_F(BrowseTest, AClosedStoreListsNothingAndReadsNothing) {
 TEST_F(BrowseTest, RecordsComeInTheStoresOrderWithTheirFlags) {
     registerGame("name=Ann\nlang=english\n");
     EXPECT_EQ(1, expIsOpen());
-    ASSERT_EQ(18, expAchievementCount());
-    for (int i = 0; i < 18; i++) {
-        const Definition& d = GAME_ACHIEVEMENTS[size_t(i)];
+    ASSERT_EQ(GAME_ACHIEVEMENTS, expAchievementCount());
+    for (int i = 0; i < GAME_ACHIEVEMENTS; i++) {
+        const Definition& d = GAME_DEFINITIONS[size_t(i)];
         EXPECT_EQ(d.id, expAchievementIdAt(i));
         EXPECT_EQ(d.flag, expAchievementFlag(d.id)) << d.id;
     }
     EXPECT_EQ(0, expAchievementIdAt(-1));
-    EXPECT_EQ(0, expAchievementIdAt(18));
+    EXPECT_EQ(0, expAchievementIdAt(GAME_ACHIEVEMENTS));
     EXPECT_EQ(0, expAchievementFlag(19));
 }
 

@@ -55,8 +55,9 @@ TEST_F(ExpstoreTest, ListsTheGamesOfAProfile) {
     EXPECT_NE(std::string::npos, listing.find("Profile: ann (Ann)")) << listing;
     EXPECT_NE(std::string::npos, listing.find("\nacmesoft_starrun2   Star Run 2  Acme Soft       0/1    0/100       1\n"))
         << listing;
-    EXPECT_NE(std::string::npos, listing.find("\nquenlorix_brakkal2  Brakkal 2   Quenlorix      2/18  100/500       1\n"))
-        << listing;
+    std::string brakkal = "\nquenlorix_brakkal2  Brakkal 2   Quenlorix      2/" + std::to_string(GAME_ACHIEVEMENTS) +
+                          "  100/" + std::to_string(GAME_POINTS) + "       1\n";
+    EXPECT_NE(std::string::npos, listing.find(brakkal)) << listing;
 
     ASSERT_EQ(0, run({"games", "bob"}));
     EXPECT_EQ("Profile: bob (Bob)\nNo games.\n", out.str());
@@ -68,7 +69,8 @@ TEST_F(ExpstoreTest, ShowsAGamesAchievementsInALanguage) {
     EXPECT_NE(std::string::npos, english.find("Brakkal 2 by Quenlorix (quenlorix_brakkal2), texts in english"));
     EXPECT_NE(std::string::npos, english.find("\n 1      20  locked\n")) << english;
     EXPECT_NE(std::string::npos, english.find("\n 2      40  unlocked  Deep   Reach level 10\n")) << english;
-    EXPECT_NE(std::string::npos, english.find("Unlocked 2 of 18, 100 of 500 points.")) << english;
+    EXPECT_NE(std::string::npos, english.find("Unlocked 2 of " + std::to_string(GAME_ACHIEVEMENTS) + ", 100 of " +
+                                               std::to_string(GAME_POINTS) + " points.")) << english;
 
     ASSERT_EQ(0, run({"show", "quenlorix_brakkal2", "--lang", "german"}));
     EXPECT_NE(std::string::npos, out.str().find("unlocked  Tief      Erreiche Level 10")) << out.str();

@@ -63,7 +63,7 @@ TEST_F(FaultTest, AFailedStepOfAReplacementLeavesTheOldFileWhole) {
         // The unlock holds in memory, is reported, and the summary has it.
         EXPECT_EQ(1, expIsUnlocked(2));
         EXPECT_EQ((std::vector<Event>{{2, 40, "Deep", "Level 10"}}), events);
-        EXPECT_EQ((std::vector<int32_t>{1, 18, 40, 500, 2}), int32s(card.read(inGame("exp.summary"))));
+        EXPECT_EQ((std::vector<int32_t>{1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 2}), int32s(card.read(inGame("exp.summary"))));
 
         // Once the card works again, the next change writes everything.
         expUnlock(3);

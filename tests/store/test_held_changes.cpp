@@ -34,9 +34,9 @@ protected:
     // What the game registers: every definition, texts in three languages,
     // two icons and the game's icon.
     void registerGame() {
-        for (const Definition& d : GAME_ACHIEVEMENTS) expAddAchievement(d.id, d.points, d.flag);
+        for (const Definition& d : GAME_DEFINITIONS) expAddAchievement(d.id, d.points, d.flag);
         for (const char* language : LANGUAGES) {
-            for (const Definition& d : GAME_ACHIEVEMENTS) {
+            for (const Definition& d : GAME_DEFINITIONS) {
                 std::string title = std::string(language) + " " + std::to_string(d.id);
                 expSetAchievementText(d.id, title.c_str(), "What it asks for", language);
             }
@@ -76,7 +76,7 @@ TEST_F(HeldChanges, LeaveTheSameCardAsOneWriteAtATime) {
     registerHeld();
 
     EXPECT_EQ(oneAtATime, storeFiles());
-    EXPECT_EQ(std::vector<int32_t>({0, 18, 0, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ(std::vector<int32_t>({0, GAME_ACHIEVEMENTS, 0, GAME_POINTS, 1}), int32s(card.read(inGame("exp.summary"))));
 }
 
 TEST_F(HeldChanges, ReachTheCardOnlyAtTheCommit) {
@@ -180,8 +180,8 @@ TEST_F(HeldChanges, AnUnlockOrANewStartCommitsFirst) {
 
         EXPECT_EQ(c.reports, events);
         std::vector<int32_t> records = int32s(card.read(inGame("exp.dat")));
-        ASSERT_EQ(72u, records.size());
-        EXPECT_EQ(GAME_ACHIEVEMENTS.size() * 128, card.read(inGame("exp.desc.french")).size());
+        ASSERT_EQ(GAME_DEFINITIONS.size() * expstore::ACHIEVEMENT_RECORD_SIZE / 4, records.size());
+        EXPECT_EQ(GAME_DEFINITIONS.size() * expstore::TEXT_RECORD_SIZE, card.read(inGame("exp.desc.french")).size());
         EXPECT_EQ(icon, card.read(inGame("exp.icon")));
         // The hold has ended: what comes next is written at once.
         expSetAchievementText(3, "Drei", "dritte", "german");
@@ -189,7 +189,7 @@ TEST_F(HeldChanges, AnUnlockOrANewStartCommitsFirst) {
         EXPECT_EQ(1, int32s(card.read(inGame("exp.dat")))[4 * 4 + 3]);
         expCommitChanges();
     }
-    EXPECT_EQ(std::vector<int32_t>({1, 18, 40, 500, 2}), int32s(card.read(inGame("exp.summary"))))
+    EXPECT_EQ(std::vector<int32_t>({1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 2}), int32s(card.read(inGame("exp.summary"))))
         << "the new start is counted, and the unlock after it";
 }
 
@@ -267,7 +267,7 @@ TEST_F(HeldChanges, EveryOperationOfACommitMayFail) {
                 << file.first;
         }
         EXPECT_EQ(10, expAchievementPoints(1)) << "the store keeps its records";
-        EXPECT_EQ(50, expAchievementPoints(18));
+        EXPECT_EQ(achievementRow(ACHIEVEMENT_OUT_OF_THE_WELL).points, expAchievementPoints(ACHIEVEMENT_OUT_OF_THE_WELL));
         fileClearFault();
         ASSERT_EQ(2, startGame());
         expectCountersAgreeWithRecords(card.read(inGame("exp.dat")), card.read(inGame("exp.summary")));

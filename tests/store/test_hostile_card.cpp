@@ -56,9 +56,9 @@ protected:
     // at every start.
     void registerGame(const std::string& icon) {
         expBeginChanges();
-        for (const Definition& d : GAME_ACHIEVEMENTS) expAddAchievement(d.id, d.points, d.flag);
+        for (const Definition& d : GAME_DEFINITIONS) expAddAchievement(d.id, d.points, d.flag);
         for (const char* language : {"english", "german"}) {
-            for (const Definition& d : GAME_ACHIEVEMENTS) expSetAchievementText(d.id, language, "text", language);
+            for (const Definition& d : GAME_DEFINITIONS) expSetAchievementText(d.id, language, "text", language);
         }
         expSetAchievementIcon(1, card.file(icon).c_str());
         expSetGameIcon(card.file(icon).c_str());
@@ -193,8 +193,8 @@ TEST_F(HostileCard, ADirectoryOfTheStoreThatIsALinkClosesTheStore) {
 // program leaves: counters that disagree with the records. A start derives
 // them again from "exp.dat" and keeps only its own start count.
 TEST_F(HostileCard, CountersThatDisagreeWithTheRecordsAreDerivedAtTheStart) {
-    // The prepared card: 18 defined for 500 points, achievement 2 unlocked.
-    const std::vector<int32_t> agreeing = {1, 18, 40, 500, 1};
+    // The prepared card: every achievement defined, achievement 2 unlocked.
+    const std::vector<int32_t> agreeing = {1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 1};
     ASSERT_EQ(agreeing, int32s(card.read(inGame("exp.summary"))));
     struct Case {
         const char* name;
@@ -203,8 +203,8 @@ TEST_F(HostileCard, CountersThatDisagreeWithTheRecordsAreDerivedAtTheStart) {
     } cases[] = {
         {"nothing counted (a cut before the summary)", int32Bytes({0, 0, 0, 0, 7}), 7},
         {"counted too much", int32Bytes({5, 40, 400, 9999, 3}), 3},
-        {"negative counts", int32Bytes({-1, -18, -40, -500, 2}), 2},
-        {"a short file", int32Bytes({1, 18}), 0},
+        {"negative counts", int32Bytes({-1, -GAME_ACHIEVEMENTS, -40, -GAME_POINTS, 2}), 2},
+        {"a short file", int32Bytes({1, GAME_ACHIEVEMENTS}), 0},
         {"no file", "", 0},
     };
     for (const Case& c : cases) {
@@ -214,22 +214,22 @@ TEST_F(HostileCard, CountersThatDisagreeWithTheRecordsAreDerivedAtTheStart) {
         else card.write(inGame("exp.summary"), c.summary);
 
         ASSERT_EQ(2, startGame());
-        EXPECT_EQ((std::vector<int32_t>{1, 18, 40, 500, c.starts + 1}), int32s(card.read(inGame("exp.summary"))));
+        EXPECT_EQ((std::vector<int32_t>{1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, c.starts + 1}), int32s(card.read(inGame("exp.summary"))));
         // The definitions are known, so the next unlock counts on from there.
         registerGame("data/icon.bmp");
         expUnlock(13);
-        EXPECT_EQ((std::vector<int32_t>{2, 18, 90, 500, c.starts + 1}), int32s(card.read(inGame("exp.summary"))));
+        EXPECT_EQ((std::vector<int32_t>{2, GAME_ACHIEVEMENTS, 90, GAME_POINTS, c.starts + 1}), int32s(card.read(inGame("exp.summary"))));
     }
 }
 
 TEST_F(HostileCard, WithoutRecordsTheCountersStartOver) {
-    card.write(inGame("exp.summary"), int32Bytes({1, 18, 40, 500, 4}));
+    card.write(inGame("exp.summary"), int32Bytes({1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 4}));
     fs::remove(onCard(GAME + "exp.dat"));
 
     ASSERT_EQ(1, startGame());
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 0, 5}), int32s(card.read(inGame("exp.summary"))));
     registerGame("data/icon.bmp");
-    EXPECT_EQ((std::vector<int32_t>{0, 18, 0, 500, 5}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<int32_t>{0, GAME_ACHIEVEMENTS, 0, GAME_POINTS, 5}), int32s(card.read(inGame("exp.summary"))));
 }
 
 // Lines cut by a read limit would be read as other values: "Annabelle" cut

@@ -35,7 +35,7 @@ TEST_F(StoreTest, SecondStartLoadsTheRecordsAndKeepsTheTitleFile) {
 
     EXPECT_EQ(2, expInit("QUENLORIX", "brakkal  2"));
 
-    EXPECT_EQ((std::vector<int32_t>{0, 18, 0, 500, 2}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<int32_t>{0, GAME_ACHIEVEMENTS, 0, GAME_POINTS, 2}), int32s(card.read(inGame("exp.summary"))));
     EXPECT_EQ("title=Brakkal 2\r\nauthor=Quenlorix\r\n", card.read(inGame("exp.title")));
     EXPECT_EQ(75, expAchievementPoints(17));
     EXPECT_EQ(0, expAddAchievement(17, 75, 1));

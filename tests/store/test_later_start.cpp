@@ -22,7 +22,7 @@ TEST_F(LaterStart, RewritesOnlyTheSummary) {
     auto registerGame = [&](int expected) {
         ASSERT_EQ(expected, startGame());
         // Refused on the later start: the ids are known.
-        for (const Definition& d : GAME_ACHIEVEMENTS) expAddAchievement(d.id, d.points, d.flag);
+        for (const Definition& d : GAME_DEFINITIONS) expAddAchievement(d.id, d.points, d.flag);
         for (const char* language : {"english", "german"}) {
             expSetAchievementText(1, "Title", "Description", language);
             expSetAchievementText(2, "Other", "Words", language);

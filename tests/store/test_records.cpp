@@ -9,20 +9,20 @@
 
 using namespace expstore;
 
-TEST_F(StoreTest, TheGamesEighteenDefinitions) {
+TEST_F(StoreTest, TheGamesDefinitions) {
     makeProfile();
     ASSERT_EQ(1, startGame());
     defineAll();
 
     std::string dat = card.read(inGame("exp.dat"));
-    ASSERT_EQ(288u, dat.size());
+    ASSERT_EQ(GAME_DEFINITIONS.size() * ACHIEVEMENT_RECORD_SIZE, dat.size());
     std::vector<int32_t> fields = int32s(dat);
-    for (size_t i = 0; i < GAME_ACHIEVEMENTS.size(); i++) {
-        const Definition& d = GAME_ACHIEVEMENTS[i];
+    for (size_t i = 0; i < GAME_DEFINITIONS.size(); i++) {
+        const Definition& d = GAME_DEFINITIONS[i];
         EXPECT_EQ((std::vector<int32_t>{d.id, d.points, d.flag, 0}),
                   std::vector<int32_t>(fields.begin() + 4 * i, fields.begin() + 4 * i + 4));
     }
-    EXPECT_EQ((std::vector<int32_t>{0, 18, 0, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<int32_t>{0, GAME_ACHIEVEMENTS, 0, GAME_POINTS, 1}), int32s(card.read(inGame("exp.summary"))));
 }
 
 TEST_F(StoreTest, RefusedDefinitionsChangeNothing) {
@@ -58,7 +58,7 @@ TEST_F(StoreTest, UnlockStoresThenReportsOnce) {
     std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
     EXPECT_EQ((std::vector<int32_t>{2, 40, 0, 1}), std::vector<int32_t>(fields.begin() + 4, fields.begin() + 8));
     EXPECT_EQ(0, fields[3]);
-    EXPECT_EQ((std::vector<int32_t>{1, 18, 40, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<int32_t>{1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 1}), int32s(card.read(inGame("exp.summary"))));
     EXPECT_EQ((std::vector<Event>{{2, 40, "Deep", "Reach level 10"}}), events);
 
     fileClearFault();
@@ -94,7 +94,7 @@ TEST_F(StoreTest, TheCardHoldsTheUnlockBeforeItIsReported) {
 
     EXPECT_EQ(card.read(inGame("exp.dat")), recordsAtReport);
     EXPECT_EQ(1, int32s(recordsAtReport)[8 * 4 + 3]);
-    EXPECT_EQ((std::vector<int32_t>{1, 18, 10, 500, 1}), int32s(summaryAtReport));
+    EXPECT_EQ((std::vector<int32_t>{1, GAME_ACHIEVEMENTS, 10, GAME_POINTS, 1}), int32s(summaryAtReport));
     EXPECT_TRUE(markerAtReport);
 }
 
@@ -112,7 +112,7 @@ TEST_F(StoreTest, UnlockWithoutCallbackOrTextIsStoredUnreported) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(1, expIsUnlocked(3));
     EXPECT_EQ(1, expIsUnlocked(4));
-    EXPECT_EQ((std::vector<int32_t>{2, 18, 80, 500, 1}), int32s(card.read(inGame("exp.summary"))));
+    EXPECT_EQ((std::vector<int32_t>{2, GAME_ACHIEVEMENTS, 80, GAME_POINTS, 1}), int32s(card.read(inGame("exp.summary"))));
 }
 
 TEST_F(StoreTest, UnlockBeforeTheStoreIsOpenDoesNothing) {

@@ -47,20 +47,20 @@ TEST_F(TextsTest, ANullLanguageIsTheDefaultOne) {
 
 TEST_F(TextsTest, EveryLanguageHasItsFileAndTheFirstIsTheDefault) {
     for (const char* language : {"english", "german"}) {
-        for (int id = 1; id <= 18; id++) {
+        for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
             std::string title = std::string(language) + " " + std::to_string(id);
             ASSERT_EQ(1, expSetAchievementText(id, title.c_str(), "", language));
         }
     }
-    EXPECT_EQ(2304u, card.read(inGame("exp.desc.english")).size());
-    EXPECT_EQ(2304u, card.read(inGame("exp.desc.german")).size());
+    EXPECT_EQ(GAME_ACHIEVEMENTS * TEXT_RECORD_SIZE, card.read(inGame("exp.desc.english")).size());
+    EXPECT_EQ(GAME_ACHIEVEMENTS * TEXT_RECORD_SIZE, card.read(inGame("exp.desc.german")).size());
     EXPECT_EQ("english", card.read(inGame("exp.lang")));
     EXPECT_STREQ("german 7", expAchievementTitle(7));
 
     // Texts are never replaced.
     EXPECT_EQ(0, expSetAchievementText(7, "again", "", "german"));
     EXPECT_EQ(0, expSetAchievementText(7, "again", "", "english"));
-    EXPECT_EQ(2304u, card.read(inGame("exp.desc.english")).size());
+    EXPECT_EQ(GAME_ACHIEVEMENTS * TEXT_RECORD_SIZE, card.read(inGame("exp.desc.english")).size());
     EXPECT_EQ(0, expSetAchievementText(0, "none", "", "english"));
     EXPECT_EQ(0, expSetAchievementText(51, "none", "", "english"));
 }

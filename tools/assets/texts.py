@@ -4,14 +4,16 @@ Each file is ISO 8859-1 with CR LF line ends: the reader drops the last byte
 of every value, which is the carriage return. The files are named so that
 English sorts first.
 
-Lines: 1-2 splash, 3-4 menu items, 5-7 pause, 8-10 status line formats (one
-%i each), then a title (at most 20 bytes) and a description (at most 100
-bytes) for each of the 18 achievements. A description longer than 48
-characters is shown on two lines, split at its last blank within the first
-48 characters. Lines 47-53 belong to the achievements screen: its heading,
-the points line (two %i: earned, then total), the title and description of
-a secret still locked, its prompt, the menu's hint that opens it, and what
-it says when there is no store to show.
+Every text is keyed by its line number, so that adding one never moves
+another. Lines: 1-2 splash, 3-4 menu items, 5-7 pause, 8-10 status line
+formats (one %i each); achievement `id` has its title (at most 20 bytes) at
+line 9 + 2 * id and its description (at most 100 bytes) at 10 + 2 * id, for
+every id the store allows (1 to 50, lines 11 to 110). A description longer
+than 48 characters is shown on two lines, split at its last blank within the
+first 48 characters. The game's own lines start above them, at 111: the
+achievements screen's heading, the points line (two %i: earned, then total),
+the title and description of a secret still locked, its prompt, the menu's
+hint that opens it, and what it says when there is no store to show.
 
 A prompt that names a button names the console's and the keyboard's
 ("START/Return: continue"), the key as that language's keyboards call it.
@@ -25,242 +27,246 @@ from font import all_glyphs
 
 AUTHOR = "Brakkal 2 team"
 
-ENGLISH = [
-    "BRAKKAL 2",
-    "Press A/Space",
-    "Start game",
-    "Quit",
-    "PAUSE",
-    "START/Return: continue",
-    "SELECT/Esc: quit game",
-    "Level %i",
-    "Lives %i",
-    "Score %i",
+ENGLISH = {
+    1: "BRAKKAL 2",
+    2: "Press A/Space",
+    3: "Start game",
+    4: "Quit",
+    5: "PAUSE",
+    6: "START/Return: continue",
+    7: "SELECT/Esc: quit game",
+    8: "Level %i",
+    9: "Lives %i",
+    10: "Score %i",
     # 1: level 5
-    "On the Way Up",
-    "Climb through four exits and reach level 5.",
+    11: "On the Way Up",
+    12: "Climb through four exits and reach level 5.",
     # 2: level 10
-    "Heap Veteran",
-    "Reach level 10 and keep dodging the rocks.",
+    13: "Heap Veteran",
+    14: "Reach level 10 and keep dodging the rocks.",
     # 3: level 15
-    "Top of the Pile",
-    "Reach level 15. Few climbers get this far.",
+    15: "Top of the Pile",
+    16: "Reach level 15. Few climbers get this far.",
     # 4: a fall into a well
-    "Down the Well",
-    "Fall into a well at least two rocks deep.",
+    17: "Down the Well",
+    18: "Fall into a well at least two rocks deep.",
     # 5: a deep fall into a deep well
-    "Bottomless Pit",
-    "Fall far into a well at least five rocks deep.",
+    19: "Bottomless Pit",
+    20: "Fall far into a well at least five rocks deep.",
     # 6-12: the seven objects
-    "Spring Heels",
-    "Pick up a HighJump and leap twice as high.",
-    "Long Leaper",
-    "Pick up a JumpSpeed and cover twice the ground in every jump.",
-    "Stone Smasher",
-    "Pick up a RockBreaker and let the falling rocks shatter on your head.",
-    "Quick Feet",
-    "Pick up a RunSpeed and dash along the heap.",
-    "Up and Away",
-    "Pick up a Fly and soar above the falling rocks.",
-    "Wall Crawler",
-    "Pick up a Climb and walk straight up the rocks.",
-    "Second Wind",
-    "Pick up an ExtraLife for one more try.",
+    21: "Spring Heels",
+    22: "Pick up a HighJump and leap twice as high.",
+    23: "Long Leaper",
+    24: "Pick up a JumpSpeed and cover twice the ground in every jump.",
+    25: "Stone Smasher",
+    26: "Pick up a RockBreaker and let the falling rocks shatter on your head.",
+    27: "Quick Feet",
+    28: "Pick up a RunSpeed and dash along the heap.",
+    29: "Up and Away",
+    30: "Pick up a Fly and soar above the falling rocks.",
+    31: "Wall Crawler",
+    32: "Pick up a Climb and walk straight up the rocks.",
+    33: "Second Wind",
+    34: "Pick up an ExtraLife for one more try.",
     # 13: long climbing under Climb
-    "Mountaineer",
-    "With the Climb power, scale rocks for a total of 800 frames in one game.",
+    35: "Mountaineer",
+    36: "With the Climb power, scale rocks for a total of 800 frames in one game.",
     # 14: all seven kinds
-    "Collector",
-    "Pick up all seven kinds of object in one game.",
+    37: "Collector",
+    38: "Pick up all seven kinds of object in one game.",
     # 15: ten rocks shattered
-    "Demolition Expert",
-    "Shatter ten falling rocks with the RockBreaker in one game.",
+    39: "Demolition Expert",
+    40: "Shatter ten falling rocks with the RockBreaker in one game.",
     # 16: seven lives
-    "Lucky Seven",
-    "Reach seven lives by picking up an ExtraLife.",
+    41: "Lucky Seven",
+    42: "Reach seven lives by picking up an ExtraLife.",
     # 17: hit while flying
-    "Shot Down",
-    "Get knocked out of the air by a falling rock.",
+    43: "Shot Down",
+    44: "Get knocked out of the air by a falling rock.",
     # 18: out of a well
-    "Great Escape",
-    "Climb out of a deep well with no power active.",
-    # 47-53: the achievements screen and the menu's hint
-    "ACHIEVEMENTS",
-    "%i of %i points",
-    "???",
-    "A secret of play. Keep playing to find it.",
-    "UP/DOWN: scroll   R/Tab, SELECT/Esc: back",
-    "R/Tab: achievements",
-    "No achievements to show: there is no SD card or no player profile.",
-]
+    45: "Great Escape",
+    46: "Climb out of a deep well with no power active.",
+    # 111-117: the achievements screen and the menu's hint, above the lines
+    # of every achievement the store allows (ids 1 to 50)
+    111: "ACHIEVEMENTS",
+    112: "%i of %i points",
+    113: "???",
+    114: "A secret of play. Keep playing to find it.",
+    115: "UP/DOWN: scroll   R/Tab, SELECT/Esc: back",
+    116: "R/Tab: achievements",
+    117: "No achievements to show: there is no SD card or no player profile.",
+}
 
-GERMAN = [
-    "BRAKKAL 2",
-    "Drücke A/Leertaste",
-    "Spiel starten",
-    "Beenden",
-    "PAUSE",
-    "START/Eingabe: weiterspielen",
-    "SELECT/Esc: Spiel beenden",
-    "Level %i",
-    "Leben %i",
-    "Punkte %i",
-    "Es geht aufwärts",
-    "Klettere durch vier Ausgänge bis Level 5.",
-    "Halden-Veteran",
-    "Erreiche Level 10, immer den Felsen ausweichend.",
-    "Gipfelstürmer",
-    "Erreiche Level 15. So weit kommen nur wenige.",
-    "Ab ins Loch",
-    "Falle in ein mindestens zwei Felsen tiefes Loch.",
-    "Bodenlos",
-    "Stürze tief in ein Loch, fünf Felsen tief.",
-    "Sprungfedern",
-    "Nimm einen Hochsprung: Sprünge doppelt so hoch.",
-    "Weitspringer",
-    "Nimm einen Weitsprung und komme mit jedem Sprung doppelt so weit.",
-    "Steinbrecher",
-    "Nimm einen Felsbrecher und lass die Felsen an deinem Kopf zerschellen.",
-    "Flinke Füße",
-    "Nimm einen Sprintschuh und renne über die Halde.",
-    "Abgehoben",
-    "Nimm einen Flügel und schwebe über den Felsen.",
-    "Wandkrabbler",
-    "Nimm einen Kletterhaken und laufe Felsen hinauf.",
-    "Zweite Chance",
-    "Nimm ein Extraleben für einen weiteren Versuch.",
-    "Bergsteiger",
-    "Klettere mit dem Kletterhaken in einem Spiel insgesamt 800 Bilder lang.",
-    "Sammler",
-    "Sammle in einem Spiel alle sieben Gegenstände.",
-    "Abrissprofi",
-    "Zerschmettere zehn Felsen mit dem Felsbrecher.",
-    "Glückliche Sieben",
-    "Bringe es mit einem Extraleben auf sieben Leben.",
-    "Abgeschossen",
-    "Werde im Flug von einem Felsen getroffen.",
-    "Ausbrecher",
-    "Klettere ohne Kraft aus einem tiefen Loch.",
-    "ERFOLGE",
-    "%i von %i Punkten",
-    "???",
-    "Ein Geheimnis des Spiels. Spiel weiter, um es zu lüften.",
-    "OBEN/UNTEN: blättern   R/Tab, SELECT/Esc: zurück",
-    "R/Tab: Erfolge",
-    "Keine Erfolge zu zeigen: Es gibt keine SD-Karte oder kein Spielerprofil.",
-]
+GERMAN = {
+    1: "BRAKKAL 2",
+    2: "Drücke A/Leertaste",
+    3: "Spiel starten",
+    4: "Beenden",
+    5: "PAUSE",
+    6: "START/Eingabe: weiterspielen",
+    7: "SELECT/Esc: Spiel beenden",
+    8: "Level %i",
+    9: "Leben %i",
+    10: "Punkte %i",
+    11: "Es geht aufwärts",
+    12: "Klettere durch vier Ausgänge bis Level 5.",
+    13: "Halden-Veteran",
+    14: "Erreiche Level 10, immer den Felsen ausweichend.",
+    15: "Gipfelstürmer",
+    16: "Erreiche Level 15. So weit kommen nur wenige.",
+    17: "Ab ins Loch",
+    18: "Falle in ein mindestens zwei Felsen tiefes Loch.",
+    19: "Bodenlos",
+    20: "Stürze tief in ein Loch, fünf Felsen tief.",
+    21: "Sprungfedern",
+    22: "Nimm einen Hochsprung: Sprünge doppelt so hoch.",
+    23: "Weitspringer",
+    24: "Nimm einen Weitsprung und komme mit jedem Sprung doppelt so weit.",
+    25: "Steinbrecher",
+    26: "Nimm einen Felsbrecher und lass die Felsen an deinem Kopf zerschellen.",
+    27: "Flinke Füße",
+    28: "Nimm einen Sprintschuh und renne über die Halde.",
+    29: "Abgehoben",
+    30: "Nimm einen Flügel und schwebe über den Felsen.",
+    31: "Wandkrabbler",
+    32: "Nimm einen Kletterhaken und laufe Felsen hinauf.",
+    33: "Zweite Chance",
+    34: "Nimm ein Extraleben für einen weiteren Versuch.",
+    35: "Bergsteiger",
+    36: "Klettere mit dem Kletterhaken in einem Spiel insgesamt 800 Bilder lang.",
+    37: "Sammler",
+    38: "Sammle in einem Spiel alle sieben Gegenstände.",
+    39: "Abrissprofi",
+    40: "Zerschmettere zehn Felsen mit dem Felsbrecher.",
+    41: "Glückliche Sieben",
+    42: "Bringe es mit einem Extraleben auf sieben Leben.",
+    43: "Abgeschossen",
+    44: "Werde im Flug von einem Felsen getroffen.",
+    45: "Ausbrecher",
+    46: "Klettere ohne Kraft aus einem tiefen Loch.",
+    # 111-117: the game's own lines
+    111: "ERFOLGE",
+    112: "%i von %i Punkten",
+    113: "???",
+    114: "Ein Geheimnis des Spiels. Spiel weiter, um es zu lüften.",
+    115: "OBEN/UNTEN: blättern   R/Tab, SELECT/Esc: zurück",
+    116: "R/Tab: Erfolge",
+    117: "Keine Erfolge zu zeigen: Es gibt keine SD-Karte oder kein Spielerprofil.",
+}
 
-FRENCH = [
-    "BRAKKAL 2",
-    "Appuie sur A/Espace",
-    "Nouvelle partie",
-    "Quitter",
-    "PAUSE",
-    "START/Entrée : reprendre",
-    "SELECT/Échap : quitter la partie",
-    "Niveau %i",
-    "Vies %i",
-    "Score %i",
-    "Vers le haut",
-    "Passe quatre sorties et atteins le niveau 5.",
-    "Vétéran du tas",
-    "Atteins le niveau 10 en esquivant les rochers.",
-    "Au sommet",
-    "Atteins le niveau 15. Rares sont ceux qui montent si haut.",
-    "Au fond du puits",
-    "Tombe dans un puits d'au moins deux rochers.",
-    "Puits sans fond",
-    "Chute tout au fond d'un puits de cinq rochers.",
-    "Ressorts aux pieds",
-    "Ramasse un Super Saut pour bondir plus haut.",
-    "Grand bond",
-    "Ramasse un Saut Rapide et va deux fois plus loin à chaque saut.",
-    "Casse-cailloux",
-    "Ramasse un Brise-Roc et laisse les rochers se briser sur ta tête.",
-    "Pieds légers",
-    "Ramasse un Turbo et file le long du tas.",
-    "Prendre son envol",
-    "Ramasse une Aile et plane au-dessus des rochers.",
-    "Homme-araignée",
-    "Ramasse un Grappin et escalade les rochers.",
-    "Deuxième souffle",
-    "Ramasse une Vie Bonus pour un essai de plus.",
-    "Alpiniste",
-    "Avec le Grappin, escalade des rochers pendant 800 images en une partie.",
-    "Collectionneur",
-    "Ramasse les sept sortes d'objets en une partie.",
-    "Démolisseur",
-    "Brise dix rochers avec le Brise-Roc.",
-    "Sept vies",
-    "Ramasse une Vie Bonus qui te porte à sept vies.",
-    "Abattu en vol",
-    "Reçois un rocher sur la tête en plein vol.",
-    "La grande évasion",
-    "Ressors d'un puits profond sans aucun pouvoir.",
-    "SUCCÈS",
-    "%i points sur %i",
-    "???",
-    "Un secret du jeu. Continue à jouer pour le découvrir.",
-    "HAUT/BAS : défiler   R/Tab, SELECT/Échap : retour",
-    "R/Tab : succès",
-    "Aucun succès à montrer : pas de carte SD ou pas de profil de joueur.",
-]
+FRENCH = {
+    1: "BRAKKAL 2",
+    2: "Appuie sur A/Espace",
+    3: "Nouvelle partie",
+    4: "Quitter",
+    5: "PAUSE",
+    6: "START/Entrée : reprendre",
+    7: "SELECT/Échap : quitter la partie",
+    8: "Niveau %i",
+    9: "Vies %i",
+    10: "Score %i",
+    11: "Vers le haut",
+    12: "Passe quatre sorties et atteins le niveau 5.",
+    13: "Vétéran du tas",
+    14: "Atteins le niveau 10 en esquivant les rochers.",
+    15: "Au sommet",
+    16: "Atteins le niveau 15. Rares sont ceux qui montent si haut.",
+    17: "Au fond du puits",
+    18: "Tombe dans un puits d'au moins deux rochers.",
+    19: "Puits sans fond",
+    20: "Chute tout au fond d'un puits de cinq rochers.",
+    21: "Ressorts aux pieds",
+    22: "Ramasse un Super Saut pour bondir plus haut.",
+    23: "Grand bond",
+    24: "Ramasse un Saut Rapide et va deux fois plus loin à chaque saut.",
+    25: "Casse-cailloux",
+    26: "Ramasse un Brise-Roc et laisse les rochers se briser sur ta tête.",
+    27: "Pieds légers",
+    28: "Ramasse un Turbo et file le long du tas.",
+    29: "Prendre son envol",
+    30: "Ramasse une Aile et plane au-dessus des rochers.",
+    31: "Homme-araignée",
+    32: "Ramasse un Grappin et escalade les rochers.",
+    33: "Deuxième souffle",
+    34: "Ramasse une Vie Bonus pour un essai de plus.",
+    35: "Alpiniste",
+    36: "Avec le Grappin, escalade des rochers pendant 800 images en une partie.",
+    37: "Collectionneur",
+    38: "Ramasse les sept sortes d'objets en une partie.",
+    39: "Démolisseur",
+    40: "Brise dix rochers avec le Brise-Roc.",
+    41: "Sept vies",
+    42: "Ramasse une Vie Bonus qui te porte à sept vies.",
+    43: "Abattu en vol",
+    44: "Reçois un rocher sur la tête en plein vol.",
+    45: "La grande évasion",
+    46: "Ressors d'un puits profond sans aucun pouvoir.",
+    # 111-117: the game's own lines
+    111: "SUCCÈS",
+    112: "%i points sur %i",
+    113: "???",
+    114: "Un secret du jeu. Continue à jouer pour le découvrir.",
+    115: "HAUT/BAS : défiler   R/Tab, SELECT/Échap : retour",
+    116: "R/Tab : succès",
+    117: "Aucun succès à montrer : pas de carte SD ou pas de profil de joueur.",
+}
 
-SPANISH = [
-    "BRAKKAL 2",
-    "Pulsa A/Espacio",
-    "Empezar partida",
-    "Salir",
-    "PAUSA",
-    "START/Intro: continuar",
-    "SELECT/Esc: abandonar",
-    "Nivel %i",
-    "Vidas %i",
-    "Puntos %i",
-    "Cuesta arriba",
-    "Cruza cuatro salidas y llega al nivel 5.",
-    "Veterano del montón",
-    "Llega al nivel 10 esquivando las rocas.",
-    "En la cima",
-    "Llega al nivel 15. Pocos llegan tan lejos.",
-    "Al fondo del pozo",
-    "Cae en un pozo de al menos dos rocas de hondo.",
-    "Pozo sin fondo",
-    "Cae desde muy alto en un pozo de cinco rocas.",
-    "Muelles en los pies",
-    "Recoge un Supersalto y salta el doble de alto.",
-    "Gran zancada",
-    "Recoge un Salto Veloz y llega el doble de lejos en cada salto.",
-    "Rompecabezas",
-    "Recoge un Rompepiedras y deja que las rocas se rompan en tu cabeza.",
-    "Pies ligeros",
-    "Recoge un Turbo y corre a toda prisa.",
-    "Por los aires",
-    "Recoge unas Alas y vuela sobre las rocas.",
-    "Trepamuros",
-    "Recoge un Garfio y sube caminando por las rocas.",
-    "Segunda oportunidad",
-    "Recoge una Vida Extra para tener otro intento.",
-    "Montañero",
-    "Con el Garfio, trepa rocas durante 800 fotogramas en una partida.",
-    "Coleccionista",
-    "Recoge los siete tipos de objeto en una partida.",
-    "Demoledor",
-    "Rompe diez rocas con el Rompepiedras.",
-    "Siete vidas",
-    "Llega a siete vidas con una Vida Extra.",
-    "Derribado",
-    "Recibe una roca en pleno vuelo con las Alas.",
-    "Gran evasión",
-    "Sal de un pozo hondo sin ningún poder.",
-    "LOGROS",
-    "%i de %i puntos",
-    "???",
-    "Un secreto del juego. Sigue jugando para descubrirlo.",
-    "ARRIBA/ABAJO: desplazar   R/Tab, SELECT/Esc: volver",
-    "R/Tab: logros",
-    "No hay logros que mostrar: falta la tarjeta SD o el perfil de jugador.",
-]
+SPANISH = {
+    1: "BRAKKAL 2",
+    2: "Pulsa A/Espacio",
+    3: "Empezar partida",
+    4: "Salir",
+    5: "PAUSA",
+    6: "START/Intro: continuar",
+    7: "SELECT/Esc: abandonar",
+    8: "Nivel %i",
+    9: "Vidas %i",
+    10: "Puntos %i",
+    11: "Cuesta arriba",
+    12: "Cruza cuatro salidas y llega al nivel 5.",
+    13: "Veterano del montón",
+    14: "Llega al nivel 10 esquivando las rocas.",
+    15: "En la cima",
+    16: "Llega al nivel 15. Pocos llegan tan lejos.",
+    17: "Al fondo del pozo",
+    18: "Cae en un pozo de al menos dos rocas de hondo.",
+    19: "Pozo sin fondo",
+    20: "Cae desde muy alto en un pozo de cinco rocas.",
+    21: "Muelles en los pies",
+    22: "Recoge un Supersalto y salta el doble de alto.",
+    23: "Gran zancada",
+    24: "Recoge un Salto Veloz y llega el doble de lejos en cada salto.",
+    25: "Rompecabezas",
+    26: "Recoge un Rompepiedras y deja que las rocas se rompan en tu cabeza.",
+    27: "Pies ligeros",
+    28: "Recoge un Turbo y corre a toda prisa.",
+    29: "Por los aires",
+    30: "Recoge unas Alas y vuela sobre las rocas.",
+    31: "Trepamuros",
+    32: "Recoge un Garfio y sube caminando por las rocas.",
+    33: "Segunda oportunidad",
+    34: "Recoge una Vida Extra para tener otro intento.",
+    35: "Montañero",
+    36: "Con el Garfio, trepa rocas durante 800 fotogramas en una partida.",
+    37: "Coleccionista",
+    38: "Recoge los siete tipos de objeto en una partida.",
+    39: "Demoledor",
+    40: "Rompe diez rocas con el Rompepiedras.",
+    41: "Siete vidas",
+    42: "Llega a siete vidas con una Vida Extra.",
+    43: "Derribado",
+    44: "Recibe una roca en pleno vuelo con las Alas.",
+    45: "Gran evasión",
+    46: "Sal de un pozo hondo sin ningún poder.",
+    # 111-117: the game's own lines
+    111: "LOGROS",
+    112: "%i de %i puntos",
+    113: "???",
+    114: "Un secreto del juego. Sigue jugando para descubrirlo.",
+    115: "ARRIBA/ABAJO: desplazar   R/Tab, SELECT/Esc: volver",
+    116: "R/Tab: logros",
+    117: "No hay logros que mostrar: falta la tarjeta SD o el perfil de jugador.",
+}
 
 LANGUAGES = [
     ("01-english.txt", "english", ENGLISH),
@@ -285,11 +291,17 @@ def split_description(text):
 
 
 SCREEN_WIDTH = 320
+MAX_ACHIEVEMENT_ID = 50
+FIRST_ACHIEVEMENT_LINE = 11
+LAST_ACHIEVEMENT_LINE = 10 + 2 * MAX_ACHIEVEMENT_ID
+FIRST_GAME_LINE = LAST_ACHIEVEMENT_LINE + 1
+ACHIEVEMENTS_HEADING_LINE = FIRST_GAME_LINE
+POINTS_LINE = FIRST_GAME_LINE + 1
+ACHIEVEMENTS_HINT_LINE = FIRST_GAME_LINE + 4
+MENU_HINT_LINE = FIRST_GAME_LINE + 5
 # Where the splash, menu, pause and achievements screens draw their lines.
-SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100, 47: 8, 51: 8, 52: 60}
-LINE_COUNT = 53
-LAST_ACHIEVEMENT_LINE = 46
-POINTS_LINE = 48
+SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100,
+                 ACHIEVEMENTS_HEADING_LINE: 8, ACHIEVEMENTS_HINT_LINE: 8, MENU_HINT_LINE: 60}
 
 
 def text_width(text, glyphs):
@@ -297,24 +309,38 @@ def text_width(text, glyphs):
     return sum(len(glyphs[c][0]) + 1 for c in text)
 
 
+def is_achievement_line(n):
+    return FIRST_ACHIEVEMENT_LINE <= n <= LAST_ACHIEVEMENT_LINE
+
+
 def check(name, lines):
-    if len(lines) != LINE_COUNT:
-        raise ValueError("%s: %d lines instead of %d" % (name, len(lines), LINE_COUNT))
+    """Every language has the lines English has, no others, within their limits."""
+    if sorted(lines) != sorted(ENGLISH):
+        missing = sorted(set(ENGLISH) - set(lines))
+        extra = sorted(set(lines) - set(ENGLISH))
+        raise ValueError("%s: lines %s missing, lines %s not in English" % (name, missing, extra))
+    for n in lines:
+        if n < 1 or (n > LAST_ACHIEVEMENT_LINE and n < FIRST_GAME_LINE):
+            raise ValueError("%s line %d: not a line of the game" % (name, n))
+        if is_achievement_line(n) and n % 2 == 1 and (n + 1) not in lines:
+            raise ValueError("%s line %d: a title without its description" % (name, n))
+        if is_achievement_line(n) and n % 2 == 0 and (n - 1) not in lines:
+            raise ValueError("%s line %d: a description without its title" % (name, n))
     glyphs = all_glyphs()
     for n, x in SCREEN_TEXT_X.items():
-        if x + text_width(lines[n - 1], glyphs) > SCREEN_WIDTH:
-            raise ValueError("%s line %d: %r leaves the screen" % (name, n, lines[n - 1]))
-    for n, text in enumerate(lines, 1):
+        if x + text_width(lines[n], glyphs) > SCREEN_WIDTH:
+            raise ValueError("%s line %d: %r leaves the screen" % (name, n, lines[n]))
+    for n, text in sorted(lines.items()):
         raw = text.encode("latin-1")
         if 8 <= n <= 10 and (text.count("%") != 1 or "%i" not in text):
             raise ValueError("%s line %d: needs exactly one %%i" % (name, n))
         if n == POINTS_LINE and (text.count("%") != 2 or text.count("%i") != 2):
             raise ValueError("%s line %d: needs exactly two %%i" % (name, n))
-        if n > LAST_ACHIEVEMENT_LINE:
+        if not is_achievement_line(n):
             continue
-        if n >= 11 and n % 2 == 1 and len(raw) > TITLE_BYTES:
+        if n % 2 == 1 and len(raw) > TITLE_BYTES:
             raise ValueError("%s line %d: title longer than %d bytes" % (name, n, TITLE_BYTES))
-        if n >= 12 and n % 2 == 0:
+        if n % 2 == 0:
             if len(raw) > DESCRIPTION_BYTES:
                 raise ValueError("%s line %d: description too long" % (name, n))
             if split_description(text)[0] == "":
@@ -325,6 +351,6 @@ def write_languages(directory):
     for file_name, language, lines in LANGUAGES:
         check(file_name, lines)
         out = ["@lang " + language, "@author " + AUTHOR]
-        out += ["@%d %s" % (n, text) for n, text in enumerate(lines, 1)]
+        out += ["@%d %s" % (n, lines[n]) for n in sorted(lines)]
         with open(os.path.join(directory, file_name), "wb") as f:
             f.write("".join(line + "\r\n" for line in out).encode("latin-1"))
