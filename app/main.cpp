@@ -9,6 +9,12 @@
 #include "platform/paths.h"
 #include "platform/replay.h"
 #include "shell/options.h"
+#include "shell/shell.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+
+static bool quitWasRequested() { return quitRequested != 0; }
+#endif
 
 // The language list is read while static objects are built, so the move to
 // the game's directory has to come before them.
@@ -47,6 +53,16 @@ static void closeSession() {
     platformStopReplay();
 }
 
+// The end of a session: the replay's report, the saves, the launcher. The
+// exit status, when the launcher does not take over.
+static int finishGame() {
+    closeSession();
+    shutDownGame();
+    // A replay's private card and score table go once the game has saved.
+    leaveReplayWorld();
+    return platformRunLauncher();
+}
+
 // Returns the process's exit status, when the launcher does not take over.
 static int runGame(int argc, char** argv) {
     readCommandLine(argc, argv);
@@ -60,12 +76,12 @@ static int runGame(int argc, char** argv) {
         leaveReplayWorld();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    platformRunBrowserLoop(runFrame, quitWasRequested, finishGame);
+#else
     runMainLoop();
-    closeSession();
-    shutDownGame();
-    // A replay's private card and score table go once the game has saved.
-    leaveReplayWorld();
-    return platformRunLauncher();
+    return finishGame();
+#endif
 }
 
 int main(int argc, char** argv) { return runGame(argc, argv); }
