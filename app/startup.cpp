@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/presentation.h"
 #include "platform/profile.h"
+#include "platform/random.h"
 #include "platform/replay.h"
 #include "shell/assets.h"
 #include "shell/options.h"
@@ -61,13 +62,13 @@ bool startGame(int argc, char** argv) {
     TTF_Init();
     if (uiFont) TTF_CloseFont(uiFont);  // a second start in one process
     uiFont = loadFont("data/gemfont.ttf", 8);
-    srand(platformSeconds());
+    seedRandom(platformSeconds());
     openAchievementStore();
     registerAchievements();
     loadSprites();
     loadBackground();
     loadSounds();
-    srand(platformSeconds());
+    seedRandom(platformSeconds());
     setMasterVolume(masterVolume);
     startFramePacing();
     screenState = SCREEN_SPLASH;

@@ -20,6 +20,7 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "screens/screens.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -50,7 +51,7 @@ bool benchStartGame(const char* recordPath) {
     // The login banner starts with the first frame; the scenes set their own.
     overlayDraw();
     notificationQueue.clear();
-    srand(BENCH_SEED);
+    seedRandom(BENCH_SEED);
     return true;
 }
 
@@ -193,7 +194,7 @@ static void preparePlayField() {
     }
     restoreField(heaviestField);
     headlessSetTicks(BENCH_TICKS);
-    srand(BENCH_SEED);
+    seedRandom(BENCH_SEED);
 }
 
 // ---- The banner --------------------------------------------------------------
@@ -241,7 +242,7 @@ static void prepareMenu() {
     menuLoneRockX = 48;
     menuLoneRockY = 100;
     menuRocks = {Rock{0, 20, 1, 0}, Rock{144, 60, 1, 1}, Rock{272, 150, 1, 2}};
-    srand(BENCH_SEED);
+    seedRandom(BENCH_SEED);
     startFrameAtBenchTicks();
 }
 

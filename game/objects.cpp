@@ -7,6 +7,7 @@
 #include "game/play_state.h"
 #include "game/rocks.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "shell/assets.h"
 #include "store/exp.h"
 
@@ -19,10 +20,10 @@ static const int32_t LIVES_FOR_ACHIEVEMENT = 7;
 // Only without an active power may a new object start.
 static void maybeStartObject() {
     if (play.powerActive) return;
-    if (rand() % OBJECT_START_ODDS != 0) return;
+    if (nextRandom() % OBJECT_START_ODDS != 0) return;
     play.objectY = -OBJECT_SIZE;
-    play.objectX = OBJECT_SIZE * (rand() % OBJECT_COLUMNS);
-    play.objectKind = rand() % OBJECT_KINDS + 1;
+    play.objectX = OBJECT_SIZE * (nextRandom() % OBJECT_COLUMNS);
+    play.objectKind = nextRandom() % OBJECT_KINDS + 1;
     play.objectState = OBJECT_FALLING;
 }
 
@@ -74,10 +75,10 @@ void collectObject() {
 
 // The ray is decoration; the rocks it brings fall in random columns.
 void rollRay() {
-    if (rand() % thunderOdds != 0) return;
+    if (nextRandom() % thunderOdds != 0) return;
     rayFrames = RAY_SHOWN_FRAMES;
-    rayX = rand() % 200 + 50;
+    rayX = nextRandom() % 200 + 50;
     playSound(thunderSound);
     spawnRock();
-    if ((rand() & 3) == 0) spawnRock();
+    if ((nextRandom() & 3) == 0) spawnRock();
 }

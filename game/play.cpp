@@ -12,6 +12,7 @@
 #include "game/scene.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -39,7 +40,7 @@ void loseLife() {
     // The hero reappears at the exit's height, well to the side of it.
     do {
         play.heroY = play.exitY;
-        play.heroX = 16 * (rand() % RESPAWN_COLUMNS);
+        play.heroX = 16 * (nextRandom() % RESPAWN_COLUMNS);
     } while (heroNearExit());
     lives -= 1;
     if (lives == 0) endGame();

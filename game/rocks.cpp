@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/play_state.h"
+#include "platform/random.h"
 #include "shell/assets.h"
 #include "store/exp.h"
 
@@ -24,8 +25,8 @@ static const int32_t rockWidthOfSize[3] = {32, 16, 8};
 
 void spawnRock() {
     Rock rock;
-    rock.variant = rand() % ROCK_FRAMES;
-    int32_t column = rand() % (FIELD_WIDTH / rockWidth);
+    rock.variant = nextRandom() % ROCK_FRAMES;
+    int32_t column = nextRandom() % (FIELD_WIDTH / rockWidth);
     rock.x = column * rockWidth;
     rock.y = NEW_ROCK_Y;
     rock.falling = 1;
@@ -43,17 +44,17 @@ void startLevel() {
     landedRocks.clear();
     fallingRocks.clear();
     explosions.clear();
-    rockSize = rand() % 3;
+    rockSize = nextRandom() % 3;
     level += 1;
     unlockLevelAchievement();
     rockWidth = rockWidthOfSize[rockSize];
     play.exitY = EXIT_ROW_Y;
-    play.exitX = 16 * (rand() % EXIT_COLUMNS);
+    play.exitX = 16 * (nextRandom() % EXIT_COLUMNS);
     play.heroX = HERO_START_X;
     play.heroY = HERO_START_Y;
     play.heroState = Normal;
     respawnTimer = 0;
-    thunderOdds = rand() % 600 + 200;
+    thunderOdds = nextRandom() % 600 + 200;
     play.powerActive = 0;
     play.objectState = OBJECT_NONE;
     spawnRock();

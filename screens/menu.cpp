@@ -7,6 +7,7 @@
 #include "localisation/text_lines.h"
 #include "localisation/text_table.h"
 #include "platform/buttons.h"
+#include "platform/random.h"
 #include "screens/achievements.h"
 #include "screens/face_button.h"
 #include "screens/screens.h"
@@ -28,10 +29,10 @@ constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
 constexpr int32_t MENU_ROCK_VARIANTS = 5;
 
 // Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
-static int32_t randomRockColumnX() { return (rand() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
+static int32_t randomRockColumnX() { return (nextRandom() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
 
 static void setUpMenuRocks() {
-    menuLoneRockY = rand() % MENU_ROCK_START_HEIGHTS;
+    menuLoneRockY = nextRandom() % MENU_ROCK_START_HEIGHTS;
     menuLoneRockX = randomRockColumnX();
     menuRocks.clear();
 }
@@ -68,9 +69,9 @@ static void dropOnePixel(int32_t& x, int32_t& y) {
 
 static void addMenuRock() {
     Rock rock = {};
-    rock.variant = rand() % MENU_ROCK_VARIANTS;
+    rock.variant = nextRandom() % MENU_ROCK_VARIANTS;
     rock.x = randomRockColumnX();
-    rock.y = rand() % MENU_ROCK_START_HEIGHTS;
+    rock.y = nextRandom() % MENU_ROCK_START_HEIGHTS;
     rock.falling = 1;
     menuRocks.push_back(rock);
 }

@@ -12,6 +12,7 @@
 #include "shell/bmp_header.h"
 #include "shell/wav_header.h"
 #include "store/safe_file.h"
+#include "platform/random.h"
 
 using namespace expstore;
 
@@ -154,7 +155,7 @@ void loadSprites() {
 
 void loadBackground() {
     char file[32];
-    snprintf(file, sizeof file, "data/back0%i.bmp", rand() % 5 + 1);
+    snprintf(file, sizeof file, "data/back0%i.bmp", nextRandom() % 5 + 1);
     pictureSlotChanges++;
     freeSurface(backgroundSurface);
     SDL_Surface* picture = loadBmp(file);

@@ -10,6 +10,7 @@
 #include "game/play_state.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
 #include "tests/support/fresh_game.h"
@@ -22,7 +23,7 @@ protected:
 
     void SetUp() override {
         freshPlayState();
-        srand(1);
+        seedRandom(1);
         headlessSetTicks(10000);
         screenState = SCREEN_PLAY;
         masterVolume = 120;

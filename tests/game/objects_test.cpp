@@ -3,6 +3,7 @@
 #include "game/objects.h"
 #include "game/rocks.h"
 #include "game_fixture.h"
+#include "platform/random.h"
 #include "tests/headless/headless.h"
 
 namespace {
@@ -37,14 +38,14 @@ TEST_F(Objects, AStartDrawsOddsThenColumnThenKind) {
     unsigned seed = 0;
     // A seed whose first number starts an object.
     for (seed = 1; seed < 1000000; seed++) {
-        srand(seed);
-        if (rand() % 1000 == 0) break;
+        seedRandom(seed);
+        if (nextRandom() % 1000 == 0) break;
     }
-    srand(seed);
-    rand();
-    int x = 16 * (rand() % 20);
-    int kind = rand() % 7 + 1;
-    srand(seed);
+    seedRandom(seed);
+    nextRandom();
+    int x = 16 * (nextRandom() % 20);
+    int kind = nextRandom() % 7 + 1;
+    seedRandom(seed);
     updateObject();
     EXPECT_EQ(play.objectState, OBJECT_FALLING);
     EXPECT_EQ(play.objectX, x);
@@ -121,14 +122,14 @@ TEST_F(Objects, TheRayShowsForTwelveFramesAndDropsOneOrTwoRocks) {
     thunderOdds = 1;  // strikes in every roll
     int twice = 0;
     for (unsigned seed = 1; seed <= 40; seed++) {
-        srand(seed);
-        rand();
-        int x = rand() % 200 + 50;
-        rand();
-        rand();
-        bool second = (rand() & 3) == 0;
+        seedRandom(seed);
+        nextRandom();
+        int x = nextRandom() % 200 + 50;
+        nextRandom();
+        nextRandom();
+        bool second = (nextRandom() & 3) == 0;
         fallingRocks.clear();
-        srand(seed);
+        seedRandom(seed);
         rollRay();
         EXPECT_EQ(rayFrames, 12);
         EXPECT_EQ(rayX, x);

@@ -5,6 +5,7 @@
 #include "game/rocks.h"
 #include "game_fixture.h"
 #include "game/highscores.h"
+#include "platform/random.h"
 #include "tests/headless/headless.h"
 #include "tests/support/fresh_game.h"
 
@@ -437,7 +438,7 @@ struct GameDigest {
 // Plays a few thousand frames from a seed with a fixed pattern of buttons.
 GameDigest playFromSeed(unsigned seed) {
     freshPlayState();
-    srand(seed);
+    seedRandom(seed);
     lives = 3;
     level = 0;
     startLevel();

@@ -3,6 +3,7 @@
 
 #include "game/rocks.h"
 #include "game_fixture.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -55,16 +56,16 @@ TEST_F(Rocks, StartLevelDrawsItsRandomNumbersInOrder) {
     play.heroState = Respawning;
     respawnTimer = 30;
 
-    srand(77);
-    rand();  // the background
-    int size = rand() % 3;
+    seedRandom(77);
+    nextRandom();  // the background
+    int size = nextRandom() % 3;
     int width = size == 0 ? 32 : size == 1 ? 16 : 8;
-    int exitX = 16 * (rand() % 20);
-    int odds = rand() % 600 + 200;
-    int variant = rand() % 5;
-    int x = width * (rand() % (320 / width));
+    int exitX = 16 * (nextRandom() % 20);
+    int odds = nextRandom() % 600 + 200;
+    int variant = nextRandom() % 5;
+    int x = width * (nextRandom() % (320 / width));
 
-    srand(77);
+    seedRandom(77);
     startLevel();
     EXPECT_EQ(level, 5);
     EXPECT_EQ(rockSize, size);

@@ -7,6 +7,7 @@
 #include "game/play_state.h"
 #include "game/rocks.h"
 #include "platform/buttons.h"
+#include "platform/random.h"
 #include "tests/headless/headless.h"
 #include "tests/overlay/game_with_store.h"
 #include "tests/support/fresh_game.h"
@@ -20,7 +21,7 @@ protected:
         writeProfile("german");
         registerAchievements();
         notificationQueue.clear();  // the login banner
-        srand(7);
+        seedRandom(7);
         freshPlayState();
         startLevel();
         // A quiet field: 16-px rocks, none falling, no rays.

@@ -4,6 +4,7 @@
 
 #include "game/play_state.h"
 #include "game/highscores.h"
+#include "platform/random.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -89,10 +90,10 @@ TEST_F(TitleMenu, FaceButtonOnTheFirstItemStartsANewGame) {
 }
 
 TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
-    srand(20261216);
+    seedRandom(20261216);
     std::vector<int> r;
-    for (int i = 0; i < 12; i++) r.push_back(rand());
-    srand(20261216);
+    for (int i = 0; i < 12; i++) r.push_back(nextRandom());
+    seedRandom(20261216);
 
     runFrame(menuFrame, ButtonFrame());
     // First call: the lone rock's y, then its x; then one new rock: variant, x, y.
@@ -117,7 +118,7 @@ TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
     EXPECT_EQ(menuRocks[2].variant, r[8] % 5);
     EXPECT_EQ(menuRocks[2].x, r[9] % 20 * 16);
     EXPECT_EQ(menuRocks[2].y, r[10] % 200 + 2);
-    EXPECT_EQ(rand(), r[11]);
+    EXPECT_EQ(nextRandom(), r[11]);
 }
 
 TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
@@ -127,9 +128,9 @@ TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
     menuRocks[1].y = 240;
     menuRocks[2].y = -16;
     int32_t x0 = menuRocks[0].x, x2 = menuRocks[2].x;
-    srand(77);
-    int first = rand(), second = rand();
-    srand(77);
+    seedRandom(77);
+    int first = nextRandom(), second = nextRandom();
+    seedRandom(77);
 
     runFrame(menuFrame, ButtonFrame());
 

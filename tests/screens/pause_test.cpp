@@ -9,6 +9,7 @@
 #include "game/rocks.h"
 #include "platform/clock.h"
 #include "game/highscores.h"
+#include "platform/random.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -85,7 +86,7 @@ TEST_F(PauseScreen, AbandoningLeavesTheScoreTableAlone) {
 }
 
 TEST_F(PauseScreen, PowerKeepsItsRemainingTimeOverALongPause) {
-    srand(5);
+    seedRandom(5);
     startLevel();
     screenState = SCREEN_PLAY;
     uint32_t now = 100000;

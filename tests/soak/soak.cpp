@@ -19,6 +19,7 @@
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
 #include "tests/soak/invariants.h"
@@ -140,7 +141,7 @@ void report(const Settings& settings, const Tally& tally) {
 // Runs the frames; returns the process's exit status.
 int soak(const Settings& settings) {
     RandomPlayer player(settings.seed);
-    srand(settings.seed);
+    seedRandom(settings.seed);
     Tally tally;
     Memory afterFirstMinute;
     for (long frame = 1; frame <= settings.frames; frame++) {
