@@ -5,7 +5,7 @@
 #
 #   tools/install-deps.sh [--tests] [PACKAGE...]
 set -e
-packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev"
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libfreetype-dev"
 if [ "${1:-}" = "--tests" ]; then
     packages="$packages libgtest-dev python3 xvfb xdotool imagemagick fonts-dejavu-core"
     # What checks the desktop package: metainfo, desktop entry, manual pages.
