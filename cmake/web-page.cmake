@@ -3,6 +3,8 @@
 # for Node (brakkal2-node.js), which reads and writes the machine's files.
 set(web_common
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+  # None of emcc's SDL in JavaScript: every SDL call is the real library's.
+  -sAUTO_JS_LIBRARIES=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 # The page: its data packed where an installed game keeps it, so the player's
 # files go to the user's directory, which the page keeps in IndexedDB.
@@ -19,5 +21,6 @@ add_executable(brakkal2-node ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(brakkal2-node PRIVATE brakkal_app)
 # Compiled at start, so that Node reads the wasm from the disk rather than
 # through its own fetch, which takes no file paths.
-target_link_options(brakkal2-node PRIVATE ${web_common} -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+target_link_options(brakkal2-node PRIVATE ${web_common} -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/node_environment.js")
 set_target_properties(brakkal2-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -5,8 +5,14 @@
 set(BRAKKAL2_TESTS OFF CACHE BOOL "" FORCE)
 # Ahead of emscripten's own SDL headers, which are another SDL.
 include_directories(BEFORE ${SDL_INCLUDEDIR})
+# The libraries by their files: emcc takes -lSDL for its own SDL in
+# JavaScript.
+set_target_properties(PkgConfig::SDL PROPERTIES INTERFACE_LINK_LIBRARIES ${SDL_LIBDIR}/libSDL.a)
+set_target_properties(PkgConfig::SDL_MIXER PROPERTIES
+  INTERFACE_LINK_LIBRARIES "${SDL_MIXER_LIBDIR}/libSDL_mixer.a;PkgConfig::SDL")
 
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+set_target_properties(PkgConfig::FREETYPE PROPERTIES INTERFACE_LINK_LIBRARIES ${FREETYPE_LIBDIR}/libfreetype.a)
 add_library(brakkal_web_text STATIC
   ${CMAKE_SOURCE_DIR}/platform/web/web_font.cpp ${CMAKE_SOURCE_DIR}/platform/web/sdl_ttf_names.cpp)
 target_include_directories(brakkal_web_text BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/platform/web/ttf)

@@ -2,8 +2,8 @@
 # Builds SDL 1.2, SDL_mixer 1.2 (WAV only) and FreeType (no zlib, PNG,
 # HarfBuzz, bzip2 or Brotli) with emcc, as static libraries in PREFIX, from
 # Debian's sources unpacked by tools/web-sources.sh into SRC. A library
-# already built for the same script is kept: its stamp names this script's
-# checksum.
+# already built the same way is kept: its stamp holds the checksum of the
+# function here that builds it (and for SDL, of the page's sound device).
 #
 # SDL is configured as a generic Unix host without threads or assembly,
 # video and joystick through its dummy drivers, and the page's own sound
@@ -18,8 +18,6 @@ src=$(cd "$1" && pwd)
 mkdir -p "$2"
 prefix=$(cd "$2" && pwd)
 jobs=${BRAKKAL2_JOBS:-2}
-# The stamp changes when this script or the sound device does.
-version=$(cat "$0" "$root/platform/web/sdl_web_audio.c" | cksum | cut -d' ' -f1)
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export CFLAGS="-O2"
@@ -29,8 +27,17 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # The libraries' configure scripts predate emscripten: a Unix they know.
 host=i686-pc-sysv5
 
-built() { [ "$(cat "$prefix/.$1.stamp" 2>/dev/null)" = "$version" ]; }
-done_with() { echo "$version" >"$prefix/.$1.stamp"; }
+# What a library's build depends on: its function below, the settings
+# above it, and for SDL the page's sound device.
+recipe() {
+    {
+        sed -n '/^export CFLAGS/,/^host=/p' "$0"
+        sed -n "/^build_$1() {/,/^}/p" "$0"
+        [ "$1" = sdl ] && cat "$root/platform/web/sdl_web_audio.c"
+    } | cksum | cut -d' ' -f1
+}
+built() { [ "$(cat "$prefix/.$1.stamp" 2>/dev/null)" = "$(recipe "$1")" ]; }
+done_with() { recipe "$1" >"$prefix/.$1.stamp"; }
 log() { echo "web-libs: $*"; }
 
 # configure and make quietly; the log is shown when a step fails.
@@ -102,6 +109,13 @@ build_freetype() {
     run_logged freetype emconfigure ./configure --host=$host --prefix="$prefix" \
         --disable-shared --enable-static --without-zlib --without-bzip2 --without-png \
         --without-harfbuzz --without-brotli
+    # Its configure adds -pthread when the compiler takes it; with emcc that
+    # builds for shared memory, which a program without threads cannot link.
+    sed -i 's/ -pthread//g' builds/unix/unix-cc.mk
+    if grep -q -- -pthread builds/unix/unix-cc.mk; then
+        echo "web-libs: FreeType still asks for -pthread"
+        exit 1
+    fi
     run_logged freetype emmake make -j"$jobs"
     run_logged freetype emmake make install
     done_with freetype

@@ -12,6 +12,10 @@
 extern "C" int SDL_PrivateKeyboard(Uint8 state, SDL_keysym* key);
 extern "C" int SDL_PrivateAppActive(Uint8 gain, Uint8 state);
 
+// SDL's dummy video keeps the picture in memory, where the page takes it
+// from; SDL starts it only when asked by name.
+__attribute__((constructor)) static void useMemoryVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
 static const double FRAME_MS = 16.0;
 // After a slow or hidden spell the game goes on where it was, and does not
 // race through the frames it missed.
