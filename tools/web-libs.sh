@@ -14,6 +14,7 @@
 #   tools/web-libs.sh SRC PREFIX
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+script="$root/tools/web-libs.sh"
 src=$(cd "$1" && pwd)
 mkdir -p "$2"
 prefix=$(cd "$2" && pwd)
@@ -31,8 +32,8 @@ host=i686-pc-sysv5
 # above it, and for SDL the page's sound device.
 recipe() {
     {
-        sed -n '/^export CFLAGS/,/^host=/p' "$0"
-        sed -n "/^build_$1() {/,/^}/p" "$0"
+        sed -n '/^export CFLAGS/,/^host=/p' "$script"
+        sed -n "/^build_$1() {/,/^}/p" "$script"
         [ "$1" = sdl ] && cat "$root/platform/web/sdl_web_audio.c"
     } | cksum | cut -d' ' -f1
 }
