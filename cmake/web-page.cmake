@@ -16,6 +16,7 @@ set_target_properties(brakkal2 PROPERTIES SUFFIX ".js")
 foreach(file index.html page.js)
   configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/dist/icons/32x32/brakkal2.png ${CMAKE_BINARY_DIR}/brakkal2.png COPYONLY)
 
 add_executable(brakkal2-node ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(brakkal2-node PRIVATE brakkal_app)

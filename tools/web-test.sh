@@ -12,7 +12,9 @@ set -eu
 cd "$(dirname "$0")/.."
 build="build-web"
 tools/web.sh
-tools/install-deps.sh chromium npm
+tools/install-deps.sh chromium
+# A Node from elsewhere brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || tools/install-deps.sh npm
 
 failed=0
 for replay in tests/replays/*.replay; do

@@ -32,7 +32,7 @@ command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRAKKAL2_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr $launcher >/dev/null
 cmake --build "$build" --target brakkal2 brakkal2-node -j"$jobs"
-for file in index.html page.js brakkal2.js brakkal2.wasm brakkal2.data brakkal2-node.js brakkal2-node.wasm; do
+for file in index.html page.js brakkal2.png brakkal2.js brakkal2.wasm brakkal2.data brakkal2-node.js brakkal2-node.wasm; do
     [ -f "$build/$file" ] || {
         echo "web: $build/$file was not made"
         exit 1

@@ -21,6 +21,8 @@ fs.mkdirSync(shotsDir, { recursive: true });
 const PLAYER_DIR = '/home/web_user/.local/share/brakkal2';
 const FRAME_TIMEOUT_MS = 60000;
 let failures = 0;
+// The console's errors of the page open last.
+let lastErrors = [];
 function check(ok, what) {
     console.log((ok ? 'ok   ' : 'FAIL ') + what);
     if (!ok) failures++;
@@ -77,6 +79,7 @@ async function openBrowser() {
     });
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
+    lastErrors = errors;
     page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());
     });
@@ -184,6 +187,9 @@ async function screensAppear() {
 // recorded one, from the same seed, so that its unlocks happen on the page's
 // own card.
 function driveRecordedFrames({ seconds, frames }) {
+    // Once: the page loaded again shows what was kept, with nobody playing.
+    if (sessionStorage.getItem('brakkal2-test-driven')) return;
+    sessionStorage.setItem('brakkal2-test-driven', '1');
     // The clock's seconds stand at the recorded seed until the game runs.
     const realNow = Date.now.bind(Date);
     let started = null;
@@ -255,7 +261,8 @@ async function unlockSurvivesReload() {
     await page.addInitScript(driveRecordedFrames, { seconds: recorded.seconds[0], frames: recorded.frames });
     await page.goto(site + 'index.html');
     const expected = [6, 9];
-    await page.waitForFunction((n) => window.brakkal2Test.frames >= n, recorded.frames.length + 10,
+    // The recorded session ends by leaving the game from the menu.
+    await page.waitForFunction((n) => window.brakkal2Test.frames >= n, recorded.frames.length,
         { timeout: FRAME_TIMEOUT_MS * 2 });
     const before = await unlockedInCard(page);
     check(JSON.stringify(before) === JSON.stringify(expected), 'the recorded game unlocks 6 and 9 on the page\'s card: ' + before);
@@ -284,15 +291,18 @@ async function replaysInPage() {
     }
 }
 
-try {
-    await screensAppear();
-    await unlockSurvivesReload();
-    await replaysInPage();
-} catch (error) {
-    console.log('FAIL ' + error.message);
-    failures++;
-} finally {
-    server.close();
+// Each part on its own: one that stops short says where, with what the
+// console held.
+const parts = { screensAppear, unlockSurvivesReload, replaysInPage };
+const only = process.env.BRAKKAL2_PAGE_TEST;
+for (const [name, part] of Object.entries(parts)) {
+    if (only && only !== name) continue;
+    try {
+        await part();
+    } catch (error) {
+        check(false, name + ': ' + error.message.split('\n')[0] + (lastErrors.length ? '; console: ' + lastErrors.join(' | ') : ''));
+    }
 }
+server.close();
 console.log(failures ? failures + ' page checks failed; pictures in ' + shotsDir : 'all page checks pass');
 process.exit(failures ? 1 : 0);
