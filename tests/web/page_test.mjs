@@ -196,7 +196,8 @@ function driveRecordedFrames({ seconds, frames }) {
     Date.now = () => seconds * 1000 + 500 + (started === null ? 0 : realNow() - started);
     const keyOfButton = [273, 263, 276, 257, 274, 259, 275, 265, 13, 27, 113, 101, 32, 98, 120, 121, 43, 45];
     const down = new Set();
-    let next = 0;
+    // Called after a frame, for the next one; the first frame holds nothing.
+    let next = 1;
     const key = (pressed, sym) => {
         window.Module._brakkal2WebKey(pressed ? 1 : 0, sym);
         if (pressed) down.add(sym);

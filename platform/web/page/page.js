@@ -294,8 +294,6 @@
 
     function startGame(Module, replay) {
         const FS = Module.FS;
-        Module.ENV.USER = localStorage.getItem(NAME_KEY) || 'player';
-        Module.ENV.LANG = (navigator.language || 'en').replace('-', '_') + '.UTF-8';
         const args = [];
         if (replay) {
             FS.mkdirTree(REPLAY_DIR);
@@ -318,7 +316,8 @@
             console.log(line);
             if (/^frames \d+ /.test(line)) outcome.textContent = line;
         },
-        printErr: (line) => console.error(line),
+        // The game's notes on standard error: warnings, not failures of the page.
+        printErr: (line) => console.warn(line),
         brakkal2ShowFrame: showFrame,
         brakkal2ToggleFullscreen: toggleFullscreen,
         brakkal2SavePicture: savePicture,
@@ -327,6 +326,12 @@
             if (changed || syncing) persist();
             say('The game has ended. Load the page again to play again.');
         },
+        // The profile's name and language, read by the C library when the
+        // runtime starts.
+        preRun: [function () {
+            window.Module.ENV.USER = localStorage.getItem(NAME_KEY) || 'player';
+            window.Module.ENV.LANG = (navigator.language || 'en').replace('-', '_') + '.UTF-8';
+        }],
         onRuntimeInitialized: function () {
             const Module = this;
             const FS = Module.FS;
