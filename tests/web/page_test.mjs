@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 
 const [buildDir, replaysDir, playwrightDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -57,7 +58,21 @@ function frameCounter() {
         configurable: true,
         get: () => module,
         set: (value) => {
+            // The game's script assigns Module again, the same object.
+            if (value === module) return;
             module = value;
+            // Main has set up SDL and returned to the browser: before the
+            // first frame.
+            let callMain;
+            Object.defineProperty(value, 'callMain', {
+                configurable: true,
+                set: (f) => { callMain = f; },
+                get: () => (...args) => {
+                    const result = callMain(...args);
+                    if (window.brakkal2Test.betweenFrames) window.brakkal2Test.betweenFrames();
+                    return result;
+                },
+            });
             const show = value.brakkal2ShowFrame;
             value.brakkal2ShowFrame = function (...args) {
                 show.apply(this, args);
@@ -183,32 +198,34 @@ async function screensAppear() {
     await closeBrowser(browser);
 }
 
-// The replay's frames as keys, one frame at a time: the same game as the
-// recorded one, from the same seed, so that its unlocks happen on the page's
-// own card.
+// The recorded frames as keys, one frame at a time: the same game as the
+// recorded one, from the same seed, with a clock that moves 16 ms a frame as
+// the recording's did, so that its unlocks happen on the page's own card.
+// The page runs two frames a refresh, on a clock that runs twice as fast.
 function driveRecordedFrames({ seconds, frames }) {
     // Once: the page loaded again shows what was kept, with nobody playing.
     if (sessionStorage.getItem('brakkal2-test-driven')) return;
     sessionStorage.setItem('brakkal2-test-driven', '1');
-    // The clock's seconds stand at the recorded seed until the game runs.
-    const realNow = Date.now.bind(Date);
-    let started = null;
-    Date.now = () => seconds * 1000 + 500 + (started === null ? 0 : realNow() - started);
+    Date.now = () => seconds * 1000 + 500 + 16 * window.brakkal2Test.frames;
+    const realPerformanceNow = performance.now.bind(performance);
+    performance.now = () => 2 * realPerformanceNow();
     const keyOfButton = [273, 263, 276, 257, 274, 259, 275, 265, 13, 27, 113, 101, 32, 98, 120, 121, 43, 45];
     const down = new Set();
-    // Called after a frame, for the next one; the first frame holds nothing.
-    let next = 1;
+    let next = 0;
     const key = (pressed, sym) => {
         window.Module._brakkal2WebKey(pressed ? 1 : 0, sym);
         if (pressed) down.add(sym);
         else down.delete(sym);
     };
     window.brakkal2Test.betweenFrames = () => {
-        if (started === null) started = realNow();
-        if (next >= frames.length) return;
+        if (next >= frames.length) {
+            for (const sym of Array.from(down)) key(false, sym);
+            return;
+        }
+        // A button the recording holds without a press (a bot's recording)
+        // becomes a key press here: the play field reads held buttons only.
         const [held, presses] = frames[next++];
-        const heldKeys = new Set();
-        held.forEach((b) => heldKeys.add(keyOfButton[b]));
+        const heldKeys = new Set(held.map((b) => keyOfButton[b]));
         const pressedKeys = new Set(presses.map((b) => keyOfButton[b]));
         for (const sym of Array.from(down)) if (!heldKeys.has(sym) && !pressedKeys.has(sym)) key(false, sym);
         for (const b of presses) {
@@ -226,6 +243,7 @@ function readReplay(file) {
     const bytes = fs.readFileSync(file);
     const seconds = [];
     const frames = [];
+    const frameEnds = [];
     let at = 20;
     while (at < bytes.length) {
         const tag = String.fromCharCode(bytes[at++]);
@@ -243,36 +261,53 @@ function readReplay(file) {
             const held = [];
             for (let b = 0; b < 18; b++) if (heldBits & (1 << b)) held.push(b);
             frames.push([held, presses]);
+            frameEnds.push(at);
         } else if (tag === 'W') {
             at += 4 + bytes.readUInt32LE(at);
         } else {
             throw new Error(file + ': unknown record ' + tag);
         }
     }
-    return { seconds, frames };
+    return { bytes, seconds, frames, frameEnds };
+}
+
+// The first frames of level3-power.replay, recorded on a fresh card: its
+// first unlock (the Fly object's) comes in the 4,8xx-th frame.
+const UNLOCK_REPLAY = 'level3-power.replay';
+const UNLOCK_FRAMES = 4900;
+
+// What the native game unlocks in the first `count` frames of a replay: the
+// Node build plays the replay cut there, as a damaged one plays to the damage.
+function unlockedByReplay(recorded, count) {
+    const cut = path.join(os.tmpdir(), 'brakkal2-cut-' + process.pid + '.replay');
+    fs.writeFileSync(cut, recorded.bytes.subarray(0, recorded.frameEnds[count - 1]));
+    const result = spawnSync('node', [path.join(buildDir, 'brakkal2-node.js'), '--replay', cut, '--fast'], { encoding: 'utf8' });
+    fs.rmSync(cut, { force: true });
+    const outcome = /unlocked (\S+)/.exec(result.stdout || '');
+    return outcome && outcome[1] !== '-' ? outcome[1].split(',').map(Number) : [];
 }
 
 async function unlockSurvivesReload() {
-    const recorded = readReplay(path.join(replaysDir, 'short-german.replay'));
-    const seeds = new Set(recorded.seconds);
-    check(seeds.size === 1 && recorded.frames[0][0].length === 0 && recorded.frames[0][1].length === 0,
-        'the driving replay has one seed and an empty first frame');
+    const recorded = readReplay(path.join(replaysDir, UNLOCK_REPLAY));
+    const expected = unlockedByReplay(recorded, UNLOCK_FRAMES);
+    check(new Set(recorded.seconds).size === 1 && expected.length > 0,
+        UNLOCK_REPLAY + ' has one seed and unlocks ' + expected + ' in its first ' + UNLOCK_FRAMES + ' frames');
     const browser = await openBrowser();
     const { page, errors } = browser;
-    await page.addInitScript(driveRecordedFrames, { seconds: recorded.seconds[0], frames: recorded.frames });
+    await page.addInitScript(driveRecordedFrames,
+        { seconds: recorded.seconds[0], frames: recorded.frames.slice(0, UNLOCK_FRAMES) });
     await page.goto(site + 'index.html');
-    const expected = [6, 9];
-    // The recorded session ends by leaving the game from the menu.
-    await page.waitForFunction((n) => window.brakkal2Test.frames >= n, recorded.frames.length,
-        { timeout: FRAME_TIMEOUT_MS * 2 });
+    await page.waitForFunction((n) => window.brakkal2Test.frames >= n, UNLOCK_FRAMES, { timeout: FRAME_TIMEOUT_MS * 4 });
+    await picture(page, 'unlocked');
     const before = await unlockedInCard(page);
-    check(JSON.stringify(before) === JSON.stringify(expected), 'the recorded game unlocks 6 and 9 on the page\'s card: ' + before);
+    check(JSON.stringify(before) === JSON.stringify(expected),
+        'the recorded game, played as keys, unlocks the same on the page\'s card: ' + before);
     // The page writes the card through to IndexedDB after the frame.
-    await waitFrames(page, 60);
+    await waitFrames(page, 30);
     await page.reload();
     await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
     const after = await unlockedInCard(page);
-    check(JSON.stringify(after) === JSON.stringify(expected), 'the unlocks are there after a reload: ' + after);
+    check(JSON.stringify(after) === JSON.stringify(expected), 'the unlock is there after a reload: ' + after);
     check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
     await closeBrowser(browser);
 }
