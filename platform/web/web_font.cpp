@@ -16,6 +16,8 @@ namespace {
 
 FT_Library library = nullptr;
 int initCount = 0;
+// Which start of FreeType a face belongs to: a face outlives neither.
+int libraryStarts = 0;
 
 const uint16_t BYTE_ORDER_MARK = 0xFEFF;
 const uint16_t SWAPPED_BYTE_ORDER_MARK = 0xFFFE;
@@ -34,6 +36,7 @@ struct Glyph {
 
 struct WebFont {
     FT_Face face = nullptr;
+    int libraryStart = 0;
     std::vector<uint8_t> bytes;  // FreeType reads the face from here for its whole life
     int height = 0, ascent = 0, descent = 0, lineSkip = 0;
     bool kerning = true;
@@ -41,7 +44,10 @@ struct WebFont {
 };
 
 int webFontInit() {
-    if (initCount == 0 && FT_Init_FreeType(&library) != 0) return -1;
+    if (initCount == 0) {
+        if (FT_Init_FreeType(&library) != 0) return -1;
+        libraryStarts++;
+    }
     initCount++;
     return 0;
 }
@@ -102,6 +108,7 @@ WebFont* webFontOpen(SDL_RWops* source, int freeSource, int points) {
         delete font;
         return nullptr;
     }
+    font->libraryStart = libraryStarts;
     chooseUnicodeMap(font->face);
     if (!setSize(*font, points)) {
         webFontClose(font);
@@ -113,7 +120,7 @@ WebFont* webFontOpen(SDL_RWops* source, int freeSource, int points) {
 void webFontClose(WebFont* font) {
     if (!font) return;
     // After webFontQuit the library has already freed the face with itself.
-    if (font->face && initCount > 0) FT_Done_Face(font->face);
+    if (font->face && initCount > 0 && font->libraryStart == libraryStarts) FT_Done_Face(font->face);
     delete font;
 }
 

@@ -255,4 +255,23 @@ TEST(WebFontLifeTest, OpensNothingBeforeInitAndFailsOnNoFont) {
     EXPECT_EQ(webFontWasInit(), 0);
 }
 
+// A font closed after FreeType stopped, even once it has started again,
+// frees nothing twice (the sanitizer build watches).
+TEST(WebFontLifeTest, FontClosedAfterQuitFreesNothingTwice) {
+    std::string bytes = readFile(sourceDir() + "/data/gemfont.ttf");
+    ASSERT_EQ(webFontInit(), 0);
+    WebFont* font = webFontOpen(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, 8);
+    ASSERT_NE(font, nullptr);
+    webFontQuit();
+    ASSERT_EQ(webFontInit(), 0);
+    WebFont* again = webFontOpen(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, 8);
+    ASSERT_NE(again, nullptr);
+    webFontClose(font);
+    int width = 0;
+    EXPECT_EQ(webFontSizeLatin1(again, "Score 10", &width, nullptr), 0);
+    EXPECT_GT(width, 0);
+    webFontClose(again);
+    webFontQuit();
+}
+
 }  // namespace
