@@ -1,6 +1,7 @@
 // The web page in headless Chromium: the screens a player walks through, no
 // error on the browser's console, an unlock that survives a reload, and the
-// committed replays played in the page to the native outcome lines.
+// committed replays played in the page, given by address or dropped on it,
+// to the native outcome lines.
 //
 //   node tests/web/page_test.mjs BUILD_DIR REPLAYS_DIR PLAYWRIGHT_DIR
 //
@@ -312,24 +313,64 @@ async function unlockSurvivesReload() {
     await closeBrowser(browser);
 }
 
+async function outcomeShown(page) {
+    await page.waitForFunction(() => document.getElementById('outcome').textContent !== '', null,
+        { timeout: FRAME_TIMEOUT_MS * 5 });
+    return (await page.textContent('#outcome')).trim();
+}
+
+function expectedOutcome(name) {
+    return fs.readFileSync(path.join(replaysDir, name.replace(/\.replay$/, '.expected')), 'utf8').trim();
+}
+
 async function replaysInPage() {
     for (const name of fs.readdirSync(replaysDir).filter((n) => n.endsWith('.replay')).sort()) {
-        const expected = fs.readFileSync(path.join(replaysDir, name.replace(/\.replay$/, '.expected')), 'utf8').trim();
+        const expected = expectedOutcome(name);
         const browser = await openBrowser();
         const { page, errors } = browser;
         await page.goto(site + 'index.html?replay=replays/' + name + '&fast=1');
-        await page.waitForFunction(() => document.getElementById('outcome').textContent !== '', null,
-            { timeout: FRAME_TIMEOUT_MS * 5 });
-        const shown = (await page.textContent('#outcome')).trim();
+        const shown = await outcomeShown(page);
         check(shown === expected, name + ' in the page: ' + shown + (shown === expected ? '' : ', expected ' + expected));
         check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
         await closeBrowser(browser);
     }
 }
 
+// A replay the page cannot fetch is said so where the outcome goes.
+async function missingReplay() {
+    const browser = await openBrowser();
+    const { page } = browser;
+    await page.goto(site + 'index.html?replay=replays/no-such.replay&fast=1');
+    const shown = await outcomeShown(page);
+    check(/^cannot play the replay: .*404/.test(shown), 'a missing replay is reported: ' + shown);
+    await closeBrowser(browser);
+}
+
+// A replay file dropped on a page with a game going on plays from a fresh
+// start of the page.
+async function droppedReplay() {
+    const name = 'short-german.replay';
+    const expected = expectedOutcome(name);
+    const browser = await openBrowser();
+    const { page, errors } = browser;
+    await page.goto(site + 'index.html?fast=1');
+    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    const bytes = Array.from(fs.readFileSync(path.join(replaysDir, name)));
+    await page.evaluate(([fileName, content]) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(content)], fileName));
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [name, bytes]);
+    await page.waitForURL(/dropped=/, { timeout: FRAME_TIMEOUT_MS });
+    const shown = await outcomeShown(page);
+    check(shown === expected, name + ' dropped on the page: ' + shown + (shown === expected ? '' : ', expected ' + expected));
+    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    await closeBrowser(browser);
+}
+
 // Each part on its own: one that stops short says where, with what the
 // console held.
-const parts = { screensAppear, unlockSurvivesReload, replaysInPage };
+const parts = { screensAppear, unlockSurvivesReload, replaysInPage, droppedReplay, missingReplay };
 const only = process.env.BRAKKAL2_PAGE_TEST;
 for (const [name, part] of Object.entries(parts)) {
     if (only && only !== name) continue;
