@@ -1,4 +1,5 @@
-// The web page in headless Chromium: the screens a player walks through, no
+// The web page in headless Chromium: the screens a player walks through and
+// the game's sound, no
 // error on the browser's console, an unlock that survives a reload, and the
 // committed replays played in the page, given by address or dropped on it,
 // to the native outcome lines.
@@ -183,6 +184,30 @@ async function screensAppear() {
     await waitFrames(page, 60);
     const later = await picture(page, 'play-later');
     check(play.hash !== menu.hash && later.hash !== play.hash, 'a game starts from the menu and goes on');
+
+    // The game's sound reaches the page: jumps and rocks in SDL_mixer's
+    // mix, pulled as Web Audio pulls it (here beside it).
+    await page.keyboard.down('Space');
+    let loudest = 0;
+    for (let i = 0; i < 10 && loudest < 0.01; i++) {
+        await waitFrames(page, 6);
+        loudest = Math.max(loudest, await page.evaluate(() => {
+            const game = window.Module;
+            const frames = 2048;
+            const left = game._malloc(frames * 4);
+            const right = game._malloc(frames * 4);
+            game._brakkal2WebAudioFill(left, right, frames);
+            let most = 0;
+            for (let k = 0; k < frames; k++)
+                most = Math.max(most, Math.abs(game.HEAPF32[(left >> 2) + k]), Math.abs(game.HEAPF32[(right >> 2) + k]));
+            game._free(left);
+            game._free(right);
+            return most;
+        }));
+    }
+    await page.keyboard.up('Space');
+    const rate = await page.evaluate(() => window.Module._brakkal2WebAudioRate());
+    check(loudest >= 0.01 && rate === 22050, 'the game sounds, at ' + rate + ' Hz');
 
     await pressKey(page, 'Enter');
     await waitFrames(page, 10);
