@@ -11,6 +11,12 @@
 #include "platform/replay.h"
 #include "platform/shown_bytes.h"
 #include "shell/options.h"
+#include "shell/shell.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+
+static bool quitWasRequested() { return quitRequested != 0; }
+#endif
 
 // The exit statuses that --help tells (STATUS_MISUSED is the command line's).
 enum : int { STATUS_ENDED = 0, STATUS_CANNOT_START = 1, STATUS_REPLAY_STOPPED = 3 };
@@ -67,6 +73,17 @@ static bool closeSession() {
     return stoppedEarly;
 }
 
+// The end of a session: the replay's report, the saves, the launcher. The
+// exit status, when the launcher does not take over.
+static int finishGame() {
+    bool replayStopped = closeSession();
+    shutDownGame();
+    // A replay's private card and score table go once the game has saved.
+    leaveReplayWorld();
+    int status = platformRunLauncher();
+    return replayStopped ? STATUS_REPLAY_STOPPED : status;
+}
+
 // Returns the process's exit status, when the launcher does not take over.
 static int runGame(int argc, char** argv) {
     readCommandLine(argc, argv);
@@ -94,13 +111,12 @@ static int runGame(int argc, char** argv) {
         return STATUS_CANNOT_START;
 #endif
     }
+#ifdef __EMSCRIPTEN__
+    platformRunBrowserLoop(runFrame, quitWasRequested, finishGame);
+#else
     runMainLoop();
-    bool replayStopped = closeSession();
-    shutDownGame();
-    // A replay's private card and score table go once the game has saved.
-    leaveReplayWorld();
-    int status = platformRunLauncher();
-    return replayStopped ? STATUS_REPLAY_STOPPED : status;
+    return finishGame();
+#endif
 }
 
 int main(int argc, char** argv) { return runGame(argc, argv); }

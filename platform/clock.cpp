@@ -17,6 +17,12 @@ uint32_t platformTicks() {
 // A replay played flat out does not wait.
 void platformDelay(uint32_t milliseconds) {
     if (platformReplaying() && !replayPaced()) return;
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's refresh paces the frames (platform/web/browser.h);
+    // a sleep there would only hold the page still.
+    (void)milliseconds;
+    return;
+#endif
     SDL_Delay(milliseconds);
 }
 

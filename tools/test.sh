@@ -53,3 +53,7 @@ tools/arm-test.sh --arch armel --short
 took "armel tests"
 tools/arm-gp2x-build.sh
 took "GP2X build"
+# Last, when everything else passed: the browser build, its replays under
+# Node and its page in headless Chromium.
+tools/web-test.sh
+took "browser build and tests"

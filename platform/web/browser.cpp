@@ -1,0 +1,86 @@
+#include "platform/web/browser.h"
+
+#include <SDL/SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/replay.h"
+
+// SDL's own doors for a video driver's input, which the dummy driver leaves
+// unused: they keep SDL's key state and modifiers as a real window's would.
+extern "C" int SDL_PrivateKeyboard(Uint8 state, SDL_keysym* key);
+extern "C" int SDL_PrivateAppActive(Uint8 gain, Uint8 state);
+
+// SDL's dummy video keeps the picture in memory, where the page takes it
+// from; SDL starts it only when asked by name.
+__attribute__((constructor)) static void useMemoryVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+static const double FRAME_MS = 16.0;
+// After a slow or hidden spell the game goes on where it was, and does not
+// race through the frames it missed.
+static const int MOST_FRAMES_PER_CALLBACK = 2;
+// A replay played flat out still lets the page draw now and then.
+static const double FLAT_OUT_SLICE_MS = 40.0;
+
+static void (*runOneFrame)() = nullptr;
+static bool (*loopDone)() = nullptr;
+static int (*finishGame)() = nullptr;
+static double lastCallback = 0;
+static double owedMs = 0;
+
+static bool flatOut() { return platformReplaying() && !replayPaced(); }
+
+[[noreturn]] static void endGame() {
+    emscripten_cancel_main_loop();
+    int status = finishGame();
+    EM_ASM({
+        if (Module.brakkal2Ended) Module.brakkal2Ended($0);
+    }, status);
+    exit(status);
+}
+
+static void browserCallback() {
+    double now = emscripten_get_now();
+    if (flatOut()) {
+        while (!loopDone() && emscripten_get_now() - now < FLAT_OUT_SLICE_MS) runOneFrame();
+    } else {
+        owedMs += now - lastCallback;
+        if (owedMs > MOST_FRAMES_PER_CALLBACK * FRAME_MS) owedMs = MOST_FRAMES_PER_CALLBACK * FRAME_MS;
+        while (owedMs >= FRAME_MS && !loopDone()) {
+            runOneFrame();
+            owedMs -= FRAME_MS;
+        }
+    }
+    lastCallback = now;
+    if (loopDone()) endGame();
+}
+
+void platformRunBrowserLoop(void (*frame)(), bool (*done)(), int (*finish)()) {
+    runOneFrame = frame;
+    loopDone = done;
+    finishGame = finish;
+    bool underNode = EM_ASM_INT({ return typeof window === 'undefined' ? 1 : 0; });
+    if (underNode) {
+        while (!loopDone()) runOneFrame();
+        endGame();
+    }
+    lastCallback = emscripten_get_now();
+    owedMs = FRAME_MS;
+    // The browser's refresh drives the loop; this call unwinds main.
+    emscripten_set_main_loop(browserCallback, 0, 1);
+    abort();
+}
+
+// The page's keys, already turned into SDL 1.2's key symbols.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkal2WebKey(int pressed, int sym) {
+    SDL_keysym key = {};
+    key.sym = SDLKey(sym);
+    key.unicode = 0;
+    SDL_PrivateKeyboard(pressed ? SDL_PRESSED : SDL_RELEASED, &key);
+}
+
+// The page shown or hidden, the window's focus gained or lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkal2WebFocus(int gained) {
+    SDL_PrivateAppActive(gained ? 1 : 0, SDL_APPINPUTFOCUS | SDL_APPACTIVE);
+}

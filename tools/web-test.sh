@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the browser version (tools/web.sh; what is built already is kept)
+# and tests it: every committed replay under Node must end on its native
+# outcome line, checksum included; then the page in headless Chromium, driven
+# by playwright-core from npm (tests/web/page_test.mjs): splash, menu, a game
+# and its pause appear, nothing reaches the console as an error, an unlock
+# survives a reload, and the replays played in the page end on the same
+# lines.
+#
+#   tools/web-test.sh
+set -eu
+cd "$(dirname "$0")/.."
+build="build-web"
+tools/web.sh
+tools/install-deps.sh chromium
+# A Node from elsewhere brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || tools/install-deps.sh npm
+
+failed=0
+for replay in tests/replays/*.replay; do
+    expected=$(cat "${replay%.replay}.expected")
+    got=$(node "$build/brakkal2-node.js" --replay "$replay" --fast | tail -n 1)
+    if [ "$got" = "$expected" ]; then
+        echo "ok   $replay under Node: $got"
+    else
+        echo "FAIL $replay under Node: $got, expected $expected"
+        failed=1
+    fi
+done
+
+# The one version the test was written against, in the build folder.
+deps=$build/test-deps
+if [ ! -f "$deps/node_modules/playwright-core/package.json" ]; then
+    mkdir -p "$deps"
+    npm install --prefix "$deps" --no-audit --no-fund --no-save playwright-core@1.66.0 >/dev/null
+fi
+node tests/web/page_test.mjs "$build" tests/replays "$deps/node_modules" || failed=1
+exit "$failed"
