@@ -12,17 +12,8 @@ work=$(mktemp -d /tmp/brakkal2-cli-XXXXXX)
 game_pid=""
 trap '[ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 short_replay="$source_dir/tests/replays/short-german.replay"
 short_expected=$(cat "$source_dir/tests/replays/short-german.expected")

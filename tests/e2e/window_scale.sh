@@ -16,17 +16,8 @@ mkdir -p "$work/game" "$work/card" "$work/home"
 ln -s "$source_dir/data" "$work/game/data"
 ln -s "$source_dir/lang" "$work/game/lang"
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 start_display() {  # start_display WxH: sets DISPLAY
     rm -f "$work/display"

@@ -19,17 +19,8 @@ work=$(mktemp -d /tmp/brakkal2-install-XXXXXX)
 game_pid=""
 trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../support/checks.sh
+. "$(dirname "$0")/../support/checks.sh"
 
 prefix="$work/prefix with space"
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
