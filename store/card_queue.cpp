@@ -7,38 +7,48 @@
 
 namespace expstore {
 
-// A file handed over again moves to the end with its new bytes: files go
-// to the card in the order of their last hand-over, so that "exp.summary"
-// never reaches the card ahead of the "exp.dat" it counts.
 void CardBatch::add(const std::vector<FileReplacement>& handed, const std::string& marker) {
+    CardGroup group;
     for (const FileReplacement& file : handed) {
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [&](const FileReplacement& queued) { return queued.path == file.path; }),
-                    files.end());
-        files.push_back(file);
+        auto samePath = [&](const FileReplacement& waiting) { return waiting.path == file.path; };
+        group.files.erase(std::remove_if(group.files.begin(), group.files.end(), samePath), group.files.end());
+        group.files.push_back(file);
+        for (CardGroup& older : groups)
+            older.files.erase(std::remove_if(older.files.begin(), older.files.end(), samePath), older.files.end());
     }
-    if (marker.empty()) return;
-    // A marker handed over again moves behind the files handed over since.
-    markers.erase(std::remove(markers.begin(), markers.end(), marker), markers.end());
-    markers.push_back(marker);
+    if (!marker.empty()) {
+        group.markers.push_back(marker);
+        for (CardGroup& older : groups)
+            older.markers.erase(std::remove(older.markers.begin(), older.markers.end(), marker), older.markers.end());
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const CardGroup& older) { return older.files.empty() && older.markers.empty(); }),
+                 groups.end());
+    if (!group.files.empty() || !group.markers.empty()) groups.push_back(std::move(group));
 }
 
 const FileReplacement* CardBatch::find(const std::string& path) const {
-    for (const FileReplacement& file : files) {
-        if (file.path == path) return &file;
+    for (const CardGroup& group : groups) {
+        for (const FileReplacement& file : group.files) {
+            if (file.path == path) return &file;
+        }
     }
     return nullptr;
 }
 
 void CardBatch::names(std::vector<std::string>& into) const {
-    for (const FileReplacement& file : files) into.push_back(file.path);
-    into.insert(into.end(), markers.begin(), markers.end());
+    for (const CardGroup& group : groups) {
+        for (const FileReplacement& file : group.files) into.push_back(file.path);
+        into.insert(into.end(), group.markers.begin(), group.markers.end());
+    }
 }
 
 void writeCardBatch(const CardBatch& batch) {
-    if (!batch.files.empty()) replaceFiles(batch.files);
-    // Last, so that a program that sees a marker finds the files complete.
-    for (const std::string& marker : batch.markers) truncateFile(marker);
+    for (const CardGroup& group : batch.groups) {
+        if (!group.files.empty()) replaceFiles(group.files);
+        // Last, so that a program that sees a marker finds the files complete.
+        for (const std::string& marker : group.markers) truncateFile(marker);
+    }
 }
 
 ReadResult readHandedOver(const FileReplacement& file, std::string& bytes, size_t limit) {

@@ -206,6 +206,7 @@ void CardGame::restoreFiles(const Files& files) {
 void CardGame::reopenStore() {
     expInit(GAME_AUTHOR, GAME_TITLE);
     expSetNotifyCallback(overlayNotify);
+    waitForCard();
 }
 
 void CardGame::reloadScores() {
