@@ -134,7 +134,7 @@ TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) 
     Clock::duration took = Clock::now() - start;
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_GE(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS));
-    EXPECT_LT(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS + 2000));
+    EXPECT_LT(took, std::chrono::milliseconds(2 * CARD_FLUSH_BOUND_MS)) << "no second wait";
     EXPECT_NE(said.find("not written"), std::string::npos) << said;
     EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
     EXPECT_FALSE(gameDir.exists("records.dat"));

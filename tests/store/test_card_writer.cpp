@@ -214,7 +214,7 @@ TEST_F(CardWriter, TheProcessEndWaitsForTheCardWithinItsBound) {
             exit(0);
         });
         EXPECT_EQ(end, CHILD_PASSED);
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS + 2500)) << "waited twice";
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2 * CARD_FLUSH_BOUND_MS)) << "waited twice";
         std::string said = card.read(errors.substr(card.path().size() + 1));
         std::vector<int32_t> unlocked = unlockedOnCard();
         if (c.cardAnswers) {
