@@ -6,8 +6,9 @@
 // work (from the start of the frame to the flip, the pacing sleep left out)
 // and the 99.9th percentile.
 //
-//   brakkal2_pacing [--fast-card] REPLAY...
+//   brakkal2_pacing [--fast-card] REPLAY
 //
+// One replay a process: a replay starts from a fresh process's state.
 // The replay's own waiting is switched off and the pacing done here, so that
 // what is timed is the frame alone while the card's writer has the real
 // time between frames that it has in the game.
@@ -24,9 +25,9 @@
 #include "app/replay_report.h"
 #include "app/replay_world.h"
 #include "game/highscores.h"
-#include "game/play_state.h"
 #include "platform/paths.h"
 #include "platform/replay.h"
+#include "shell/assets.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "store/card_writer.h"
@@ -55,8 +56,8 @@ int unlockedCount() {
 }
 
 // What a frame did, by what it changed: an unlock, a new row in the score
-// table, a new level (a level's start reads its background).
-FrameKind kindOf(int unlockedBefore, const std::vector<ScoreEntry>& scoresBefore, int levelBefore) {
+// table, a new level (each level's start loads a background picture).
+FrameKind kindOf(int unlockedBefore, const std::vector<ScoreEntry>& scoresBefore, unsigned picturesBefore) {
     if (unlockedCount() != unlockedBefore) return UNLOCK;
     bool scoresChanged = scoresBefore.size() != highScores.size() ||
                          !std::equal(scoresBefore.begin(), scoresBefore.end(), highScores.begin(),
@@ -64,7 +65,7 @@ FrameKind kindOf(int unlockedBefore, const std::vector<ScoreEntry>& scoresBefore
                                          return a.score == b.score && strcmp(a.name, b.name) == 0;
                                      });
     if (scoresChanged) return SCORE_SAVE;
-    if (level != levelBefore) return LEVEL_START;
+    if (pictureLoads() != picturesBefore) return LEVEL_START;
     return OTHER;
 }
 
@@ -83,11 +84,11 @@ bool playReplay(const char* path) {
     while (!quitRequested) {
         int unlockedBefore = unlockedCount();
         std::vector<ScoreEntry> scoresBefore = highScores;
-        int levelBefore = level;
+        unsigned picturesBefore = pictureLoads();
         Clock::time_point start = Clock::now();
         runFrame();
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        frameTimes[kindOf(unlockedBefore, scoresBefore, levelBefore)].push_back(ms);
+        frameTimes[kindOf(unlockedBefore, scoresBefore, picturesBefore)].push_back(ms);
         if (ms < FRAME_MS) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - ms));
     }
     fprintf(stderr, "%s: %s\n", path, replayReport().c_str());
@@ -115,14 +116,12 @@ int main(int argc, char** argv) {
         slow = false;
         first = 2;
     }
-    if (first >= argc) {
-        fprintf(stderr, "usage: brakkal2_pacing [--fast-card] REPLAY...\n");
+    if (first != argc - 1) {
+        fprintf(stderr, "usage: brakkal2_pacing [--fast-card] REPLAY\n");
         return 2;
     }
     slowCardSetSlow(slow);
-    for (int i = first; i < argc; i++) {
-        if (!playReplay(argv[i])) return 1;
-    }
+    if (!playReplay(argv[first])) return 1;
     printf("%-12s %8s %12s %12s\n", "frame", "frames", "longest ms", "99.9 % ms");
     for (int kind = 0; kind < KINDS; kind++) {
         const std::vector<double>& times = frameTimes[kind];
