@@ -48,6 +48,9 @@ enum FrameKind { UNLOCK, SCORE_SAVE, LEVEL_START, OTHER, KINDS };
 const char* const KIND_NAMES[KINDS] = {"unlock", "score save", "level start", "the rest"};
 
 std::vector<double> frameTimes[KINDS];
+// Where the longest frame of each kind was: its number and screen.
+long longestFrame[KINDS];
+int longestScreen[KINDS];
 
 int unlockedCount() {
     int unlocked = 0;
@@ -81,14 +84,23 @@ bool playReplay(const char* path) {
         return false;
     }
     if (!startGame(4, argv)) return false;
+    size_t frameNumber = 0;
     while (!quitRequested) {
         int unlockedBefore = unlockedCount();
         std::vector<ScoreEntry> scoresBefore = highScores;
         unsigned picturesBefore = pictureLoads();
+        int screenBefore = screenState;
         Clock::time_point start = Clock::now();
         runFrame();
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        frameTimes[kindOf(unlockedBefore, scoresBefore, picturesBefore)].push_back(ms);
+        FrameKind kind = kindOf(unlockedBefore, scoresBefore, picturesBefore);
+        std::vector<double>& times = frameTimes[kind];
+        if (times.empty() || ms > *std::max_element(times.begin(), times.end())) {
+            longestFrame[kind] = long(frameNumber);
+            longestScreen[kind] = screenBefore;
+        }
+        times.push_back(ms);
+        frameNumber++;
         if (ms < FRAME_MS) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - ms));
     }
     fprintf(stderr, "%s: %s\n", path, replayReport().c_str());
@@ -122,11 +134,13 @@ int main(int argc, char** argv) {
     }
     slowCardSetSlow(slow);
     if (!playReplay(argv[first])) return 1;
-    printf("%-12s %8s %12s %12s\n", "frame", "frames", "longest ms", "99.9 % ms");
+    printf("%-12s %8s %12s %12s   %s\n", "frame", "frames", "longest ms", "99.9 % ms", "longest at frame (screen)");
     for (int kind = 0; kind < KINDS; kind++) {
         const std::vector<double>& times = frameTimes[kind];
         double longest = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-        printf("%-12s %8zu %12.2f %12.2f\n", KIND_NAMES[kind], times.size(), longest, percentile(times, 0.999));
+        printf("%-12s %8zu %12.2f %12.2f", KIND_NAMES[kind], times.size(), longest, percentile(times, 0.999));
+        if (!times.empty()) printf("   %ld (%d)", longestFrame[kind], longestScreen[kind]);
+        printf("\n");
     }
     return 0;
 }
