@@ -4,7 +4,8 @@
 // file for reading 2 ms (tests/support/slow_files.cpp, linked in place of the
 // plain file layer), and reports, per kind of frame, the longest frame's own
 // work (from the start of the frame to the flip, the pacing sleep left out)
-// and the 99.9th percentile.
+// and the 99.9th percentile. A replay that saves no new best score has its
+// score save timed alone after it.
 //
 //   brakkal2_pacing [--fast-card] REPLAY
 //
@@ -25,6 +26,7 @@
 #include "app/replay_report.h"
 #include "app/replay_world.h"
 #include "game/highscores.h"
+#include "game/play_state.h"
 #include "platform/paths.h"
 #include "platform/replay.h"
 #include "shell/assets.h"
@@ -48,6 +50,7 @@ enum FrameKind { UNLOCK, SCORE_SAVE, LEVEL_START, OTHER, KINDS };
 const char* const KIND_NAMES[KINDS] = {"unlock", "score save", "level start", "the rest"};
 
 std::vector<double> frameTimes[KINDS];
+bool scoreSaveAlone = false;
 // Where the longest frame of each kind was: its number and screen.
 long longestFrame[KINDS];
 int longestScreen[KINDS];
@@ -104,6 +107,15 @@ bool playReplay(const char* path) {
         if (ms < FRAME_MS) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(FRAME_MS - ms));
     }
     fprintf(stderr, "%s: %s\n", path, replayReport().c_str());
+    // A replay that never ends a game with a new best score has no frame
+    // that saves the table: the save such a frame makes is timed on its own.
+    if (frameTimes[SCORE_SAVE].empty()) {
+        score = highScores.empty() ? 1 : highScores[0].score + 1;
+        Clock::time_point start = Clock::now();
+        insertHighScore();
+        frameTimes[SCORE_SAVE].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        scoreSaveAlone = true;
+    }
     platformStopReplay();
     shutDownGame();
     leaveReplayWorld();
@@ -139,7 +151,11 @@ int main(int argc, char** argv) {
         const std::vector<double>& times = frameTimes[kind];
         double longest = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         printf("%-12s %8zu %12.2f %12.2f", KIND_NAMES[kind], times.size(), longest, percentile(times, 0.999));
-        if (!times.empty()) printf("   %ld (%d)", longestFrame[kind], longestScreen[kind]);
+        if (kind == SCORE_SAVE && scoreSaveAlone) {
+            printf("   the save alone, after the replay");
+        } else if (!times.empty()) {
+            printf("   %ld (%d)", longestFrame[kind], longestScreen[kind]);
+        }
         printf("\n");
     }
     return 0;
