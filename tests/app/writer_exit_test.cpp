@@ -125,6 +125,17 @@ TEST_F(WriterExit, EveryWayOutWaitsForTheCardBeforeTheLauncher) {
     }
 }
 
+// An unlock's frame reads nothing from the card: the player's texts were
+// taken at registration, and the files go to the writer. (The card's
+// flushes are held, so that the writer has not yet opened a directory.)
+TEST_F(WriterExit, AnUnlockReadsNothingFromTheCard) {
+    fileBlockSyncs(true);
+    fileClearFault();
+    expUnlock(6);
+    EXPECT_EQ(fileOperationCount(FILE_OPEN_READ), 0);
+    EXPECT_EQ(expIsUnlocked(6), 1);
+}
+
 TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) {
     changeOnABlockedCard();
     quitRequested = 1;
