@@ -2,6 +2,7 @@
 // so that each file reaches the card once instead of once per definition:
 // every flush costs milliseconds on an SD card. What is not held is handed
 // to the card's writer at once (store/card_writer.h).
+#include "store/card_queue.h"
 #include "store/card_writer.h"
 #include "store/store_state.h"
 
@@ -84,4 +85,12 @@ void expCommitChanges() {
     files.erase(std::remove_if(files.begin(), files.end(), unchangedOnCard), files.end());
     // The writer re-creates the marker after the files.
     if (!files.empty() || !marker.empty()) cardHandOver(files, marker);
+}
+
+int expWaitForCard() {
+    expCommitChanges();
+    std::vector<std::string> left;
+    if (cardFlush(CARD_FLUSH_BOUND_MS, &left)) return 1;
+    reportUnwritten(left);
+    return 0;
 }

@@ -242,8 +242,9 @@ TEST_F(CardWriter, OpeningTheStoreWaitsForWhatWasHandedOver) {
     EXPECT_EQ(expIsUnlocked(11), 1);
 }
 
-// A full or failing card refuses the writer: the card keeps its old whole
-// files, the game goes on, and the next change writes the whole new state.
+// A full, worn or vanished card refuses the writer: the card keeps its old
+// whole files, the game goes on, and the next change writes the whole new
+// state.
 TEST_F(CardWriter, AFailingCardKeepsItsOldFilesAndTheNextChangeTriesAgain) {
     struct Failure {
         const char* name;
@@ -274,6 +275,15 @@ TEST_F(CardWriter, AFailingCardKeepsItsOldFilesAndTheNextChangeTriesAgain) {
         EXPECT_EQ(unlockedOnCard(), after);
         id += 2;
     }
+
+    // The game's directory gone from under the writer: nothing is written,
+    // nothing waits, and the store goes on answering from memory.
+    std::filesystem::remove_all(card.file(inGame("")));
+    expUnlock(id);
+    EXPECT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(expIsUnlocked(id), 1);
+    EXPECT_FALSE(card.exists(inGame("exp.dat")));
+    EXPECT_TRUE(temporariesOn(card).empty());
 }
 
 }  // namespace
