@@ -14,6 +14,7 @@
 #include "game/achievements.h"
 #include "game/highscores.h"
 #include "game/records_file.h"
+#include "store/card_writer.h"
 #include "store/exp.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
@@ -178,6 +179,8 @@ bool enterReplayWorld(const ReplayWorld& world) {
 
 void leaveReplayWorld() {
     if (privateDir.empty()) return;
+    // No write of the card's writer may still be on its way into the folder.
+    cardFlushBeforeLeaving();
     std::error_code ignored;
     std::filesystem::remove_all(privateDir, ignored);
     privateDir.clear();

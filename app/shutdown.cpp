@@ -1,5 +1,5 @@
-// Leaving the game: one black frame, the score table saved, everything
-// released.
+// Leaving the game: one black frame, the score table saved, every file
+// handed to the card's writer on the card, everything released.
 #include <SDL/SDL.h>
 
 #include "app/app.h"
@@ -10,6 +10,7 @@
 #include "platform/presentation.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
+#include "store/card_writer.h"
 
 void shutDownGame() {
     SDL_FillRect(screen, nullptr, 0);
@@ -17,6 +18,9 @@ void shutDownGame() {
     platformCloseButtons();
     joystick = nullptr;
     saveHighScores();
+    // Every way out passes here before the launcher takes over: quitting
+    // from the menu, the closed window, SIGTERM (a quit event).
+    expstore::cardFlushBeforeLeaving();
     overlayFree();
     freeSounds();
     freeSprites();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "store/card_writer.h"
+
 namespace fs = std::filesystem;
 
 static std::string cardDir;
@@ -44,6 +46,8 @@ std::string benchStoreRoot() { return benchCard() + "/exp/"; }
 std::string benchProfileDir() { return benchStoreRoot() + BENCH_PROFILE + "/"; }
 
 void benchForgetGames() {
+    // Nothing of the card's writer may land in what is removed.
+    expstore::cardFlush(expstore::CARD_FLUSH_BOUND_MS);
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(benchProfileDir()))
         if (entry.path().filename() != "exp.cfg") fs::remove_all(entry.path(), ignored);

@@ -7,10 +7,13 @@
 #   - start-up to the first frame, first and later start, each a fresh
 #     process on the real clock, on a card on disk and on one in memory;
 #   - the peak resident size of a play session, in the benchmark and in the
-#     game itself replaying a recorded session.
+#     game itself replaying a recorded session;
+#   - with "pacing" only (some 16 minutes): the committed replays at their
+#     real pace on a slow card and on one at full speed, each frame's own
+#     work by kind of frame (bench/pacing.cpp).
 #
-#   bench/run.sh                 everything
-#   bench/run.sh frames|store|startup|memory   one part
+#   bench/run.sh                 everything but pacing
+#   bench/run.sh frames|store|startup|memory|pacing   one part
 # BENCH_ARGS adds Google Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=play
 set -eu
 . "$(cd "$(dirname "$0")" && pwd)/common.sh"
@@ -71,8 +74,25 @@ memory)
         "$(grep -o 'frames [0-9]*' "$work/replay.out")" \
         "$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.out")"
     ;;
+pacing)
+    cmake --build "$build" --target brakkal2_pacing brakkal2_pacing_inline -j2 >/dev/null
+    replays="$root/tests/replays/level3-power.replay $root/tests/replays/short-german.replay"
+    for run in "slow card, writer thread:brakkal2_pacing:" "card at full speed, writer thread:brakkal2_pacing:--fast-card" \
+        "slow card, every write in the frame (as before the writer):brakkal2_pacing_inline:"; do
+        echo
+        echo "== Frame pacing, ${run%%:*}: a frame's own work, start to flip"
+        program=${run#*:}
+        flag=${program#*:}
+        program=${program%%:*}
+        for replay in $replays; do
+            echo "-- $(basename "$replay")"
+            # shellcheck disable=SC2086
+            TMPDIR="$work" "$build/bench/$program" $flag "$replay" 2>/dev/null
+        done
+    done
+    ;;
 *)
-    echo "unknown part $part: frames, store, startup or memory" >&2
+    echo "unknown part $part: frames, store, startup, memory or pacing" >&2
     exit 2
     ;;
 esac

@@ -52,6 +52,10 @@ void registerAchievements() {
         defineTextsInEveryLanguage();
         defineIcons();
         expCommitChanges();
+        // The texts an unlock shows, in the player's language, taken now
+        // from what was just handed over: the first unlock's frame then
+        // reads nothing from the card.
+        expLoadPlayerTexts();
     }
     overlayInit(screen);
     // The store reports the player's login at once: the overlay must be ready.

@@ -5,6 +5,7 @@
 #include "game/play_state.h"
 #include "game/records_file.h"
 #include "store/exp.h"
+#include "store/card_writer.h"
 #include "store/safe_file.h"
 
 using namespace expstore;
@@ -18,11 +19,13 @@ std::string recordsPath = RECORDS_FILE;
 static bool recordsUnreadable = false;
 
 int loadHighScores() {
-    // What a save cut short by a power cut left behind. A player may link
-    // the table elsewhere: it is read and written where the link leads.
+    // What a save cut short by a power cut left behind, once no save of
+    // this process is under way. A player may link the table elsewhere: it
+    // is read and written where the link leads.
+    cardFlushBeforeLeaving();
     removeStaleTemporary(recordsPath, LINK_FOLLOWED);
     std::string bytes;
-    ReadResult result = readFileBytes(recordsPath, bytes, RECORDS_FILE_BYTES, LINK_FOLLOWED);
+    ReadResult result = cardReadFile(recordsPath, bytes, RECORDS_FILE_BYTES, LINK_FOLLOWED);
     recordsUnreadable = result == READ_FAILED;
     if (result != READ_OK) return 0;
     for (const ScoreEntry& row : decodeScoreRows(bytes)) highScores.push_back(row);
@@ -33,11 +36,14 @@ void appendDefaultHighScores() {
     for (int row = 0; row < SCORE_ROWS; row++) highScores.push_back(defaultScoreEntry(row));
 }
 
-// A failed write leaves the previous file in place; the table in memory goes
-// on and is written again at the next chance.
+// Handed to the card's writer: the frame that saves does not wait for the
+// card. A failed write leaves the previous file in place; the table in
+// memory goes on and is written again at the next chance.
 void saveHighScores() {
     if (recordsUnreadable) return;
-    replaceFile(recordsPath, encodeScoreRows(highScores), LINK_FOLLOWED);
+    FileReplacement table{recordsPath, encodeScoreRows(highScores), ""};
+    table.links = LINK_FOLLOWED;
+    cardHandOver({table});
 }
 
 ScoreEntry makeScoreEntry(int32_t points, const char* playerName) {

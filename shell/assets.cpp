@@ -133,6 +133,40 @@ Mix_Chunk* loadWav(const char* file) {
 
 unsigned pictureSlotChanges = 0;
 
+// The five backgrounds, decoded once and kept (about 750 KB): a level's
+// start then copies one in memory instead of reading the card and decoding,
+// which costs a slow card's frame several milliseconds. All five are read
+// when the sprites are; one that could not be read is tried again at its
+// next use.
+const int BACKGROUNDS = 5;
+SDL_Surface* keptBackgrounds[BACKGROUNDS] = {};
+
+// A background as the game shows it: the picture's top-left 320×240 in the
+// screen's 16-bit format, black where the picture is smaller.
+SDL_Surface* decodeBackground(int number) {
+    char file[32];
+    snprintf(file, sizeof file, "data/back0%i.bmp", number);
+    SDL_Surface* picture = loadBmp(file);
+    if (!picture) return nullptr;
+    SDL_Surface* background = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0, 0, 0, 0);
+    if (background) {
+        SDL_Rect area = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        SDL_BlitSurface(picture, &area, background, nullptr);
+    }
+    SDL_FreeSurface(picture);
+    return background;
+}
+
+SDL_Surface* keptBackground(int number) {
+    SDL_Surface*& kept = keptBackgrounds[number - 1];
+    if (!kept) kept = decodeBackground(number);
+    return kept;
+}
+
+void forgetBackgrounds() {
+    for (SDL_Surface*& kept : keptBackgrounds) freeSurface(kept);
+}
+
 // The open font reads its file as it draws: the bytes stay until the next
 // font is loaded.
 std::string fontBytes;
@@ -141,6 +175,8 @@ std::string fontBytes;
 
 void loadSprites() {
     pictureSlotChanges++;
+    forgetBackgrounds();
+    for (int number = 1; number <= BACKGROUNDS; number++) keptBackground(number);
     for (const SpriteSheet& layout : spriteSheets) {
         SDL_Surface* sheet = loadBmp(layout.file);
         if (!sheet) continue;
@@ -150,18 +186,14 @@ void loadSprites() {
 }
 
 void loadBackground() {
-    char file[32];
-    snprintf(file, sizeof file, "data/back0%i.bmp", nextRandom() % 5 + 1);
+    int number = nextRandom() % BACKGROUNDS + 1;
     pictureSlotChanges++;
     freeSurface(backgroundSurface);
-    SDL_Surface* picture = loadBmp(file);
-    if (!picture) return;
+    SDL_Surface* kept = keptBackground(number);
+    if (!kept) return;
+    // A copy of its own: the slot is freed and replaced on its own.
     backgroundSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0, 0, 0, 0);
-    if (backgroundSurface) {
-        SDL_Rect area = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        SDL_BlitSurface(picture, &area, backgroundSurface, nullptr);
-    }
-    SDL_FreeSurface(picture);
+    if (backgroundSurface) SDL_BlitSurface(kept, nullptr, backgroundSurface, nullptr);
 }
 
 unsigned pictureLoads() { return pictureSlotChanges; }
@@ -175,6 +207,7 @@ void freeSprites() {
     for (const SpriteSheet& layout : spriteSheets)
         for (int i = 0; i < layout.frames; i++) freeSurface(layout.slots[i]);
     freeSurface(backgroundSurface);
+    forgetBackgrounds();
 }
 
 void freeSounds() {

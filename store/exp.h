@@ -5,7 +5,15 @@
  *
  * All public functions of the store are declared here, with C linkage and C
  * types, so that games in C and C++ alike link the store library. The store
- * uses no SDL. Functions that answer 1 or 0 answer 1 for done or yes. */
+ * uses no SDL. Functions that answer 1 or 0 answer 1 for done or yes.
+ *
+ * The store's files are written by a thread of the store, beside the game:
+ * a call changes the store in memory and returns without waiting for the
+ * card, and the files follow within moments, in order, each replaced whole.
+ * Everything read back through these functions is the newest state. expInit,
+ * expWaitForCard and the end of the process (exit, or a return from main)
+ * wait until the files are on the card, at most 5 seconds; a program that
+ * hands control to another with exec calls expWaitForCard first. */
 #ifndef BRAKKAL2_EXP_H
 #define BRAKKAL2_EXP_H
 
@@ -54,6 +62,12 @@ void expSetNotifyCallback(NotifyCallback callback);
  * the card as it was. */
 void expBeginChanges(void);
 void expCommitChanges(void);
+
+/* Waits until every change made so far (held ones committed first) is on
+ * the card: 1 when it is, 0 when
+ * the card did not answer within 5 seconds (what is not written then is
+ * named on standard error). */
+int expWaitForCard(void);
 
 const char* expSavesDir(void);
 

@@ -1,6 +1,9 @@
 // Changes held back while a game defines its achievements, texts and icons,
 // so that each file reaches the card once instead of once per definition:
-// every flush costs milliseconds on an SD card.
+// every flush costs milliseconds on an SD card. What is not held is handed
+// to the card's writer at once (store/card_writer.h).
+#include "store/card_queue.h"
+#include "store/card_writer.h"
 #include "store/store_state.h"
 
 #include <algorithm>
@@ -27,7 +30,10 @@ static FileReplacement& holdFile(const std::string& path) {
 void expBeginChanges() { holding = true; }
 
 bool expstore::storeReplaceFile(const std::string& path, const std::string& bytes) {
-    if (!holding) return replaceFile(path, bytes);
+    if (!holding) {
+        cardHandOver({{path, bytes, ""}});
+        return true;
+    }
     FileReplacement& file = holdFile(path);
     file.bytes = bytes;
     file.copiedFrom.clear();
@@ -35,7 +41,10 @@ bool expstore::storeReplaceFile(const std::string& path, const std::string& byte
 }
 
 bool expstore::storeCopyFile(const std::string& path, const std::string& source) {
-    if (!holding) return replaceFileWithCopy(path, source);
+    if (!holding) {
+        cardHandOver({{path, "", source}});
+        return true;
+    }
     FileReplacement& file = holdFile(path);
     file.bytes.clear();
     file.copiedFrom = source;
@@ -46,23 +55,24 @@ void expstore::storeMarkChange(const std::string& markerPath) {
     if (holding) {
         heldMarker = markerPath;
     } else {
-        truncateFile(markerPath);
+        cardHandOver({}, markerPath);
     }
 }
 
 ReadResult expstore::storeReadFile(const std::string& path, std::string& bytes, size_t limit) {
     const FileReplacement* file = holding ? heldFile(path) : nullptr;
-    if (!file) return readFileBytes(path, bytes, limit);
+    if (!file) return cardReadFile(path, bytes, limit);
     if (!file->copiedFrom.empty()) return readFileBytes(file->copiedFrom, bytes, limit, LINK_FOLLOWED);
     bytes = file->bytes.substr(0, limit);
     return READ_OK;
 }
 
-// A held file that already holds its new bytes on the card is not written.
+// A held file that already holds its new bytes on the card (or on its way
+// there) is not written.
 static bool unchangedOnCard(const FileReplacement& file) {
     if (!file.copiedFrom.empty()) return false;
     std::string current;
-    return readFileBytes(file.path, current, file.bytes.size() + 1) == READ_OK && current == file.bytes;
+    return cardReadFile(file.path, current, file.bytes.size() + 1) == READ_OK && current == file.bytes;
 }
 
 void expCommitChanges() {
@@ -73,7 +83,14 @@ void expCommitChanges() {
     std::string marker;
     marker.swap(heldMarker);
     files.erase(std::remove_if(files.begin(), files.end(), unchangedOnCard), files.end());
-    replaceFiles(files);
-    // Last, so that a program that sees the marker finds the files complete.
-    if (!marker.empty()) truncateFile(marker);
+    // The writer re-creates the marker after the files.
+    if (!files.empty() || !marker.empty()) cardHandOver(files, marker);
+}
+
+int expWaitForCard() {
+    expCommitChanges();
+    std::vector<std::string> left;
+    if (cardFlush(CARD_FLUSH_BOUND_MS, &left)) return 1;
+    reportUnwritten(left);
+    return 0;
 }

@@ -1,5 +1,6 @@
 // Opening the store for a game: the profile, the game's directory, its
 // counters, records and texts.
+#include "store/card_writer.h"
 #include "store/file_ops.h"
 #include "store/store_state.h"
 
@@ -33,8 +34,10 @@ static int closeStore() {
 }
 
 int expInit(const char* author, const char* title) {
-    // What an earlier registration still holds belongs on the card.
+    // What an earlier registration still holds belongs on the card, and
+    // this game's leftovers are cleared only once no write is under way.
     expCommitChanges();
+    cardFlushBeforeLeaving();
     resetStoreState();
     if (!author || !title) return 0;
     gameAuthor = author;

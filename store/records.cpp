@@ -39,7 +39,8 @@ int expAddAchievement(int id, int points, int flag) {
 }
 
 void expUnlock(int id) {
-    // The unlock is on the card before it is reported, and so is all before it.
+    // What is held goes to the card's writer first, so that the unlock
+    // follows it there; the report does not wait for the card.
     expCommitChanges();
     if (!storeOpen || !validId(id)) return;
     loadPlayerTexts();

@@ -231,9 +231,13 @@ bool replaceFileWithCopy(const std::string& path, const std::string& source) {
 
 std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files) {
     std::vector<bool> done(files.size(), false);
+    // Where each file is replaced: at the end of its links, when they are followed.
+    std::vector<std::string> paths(files.size());
     for (size_t i = 0; i < files.size(); i++) {
         const FileReplacement& file = files[i];
-        done[i] = fillTemporary(file.path, [&](int fd) {
+        paths[i] = file.path;
+        if (file.links == LINK_FOLLOWED && !followLinks(file.path, paths[i])) continue;
+        done[i] = fillTemporary(paths[i], [&](int fd) {
             if (file.copiedFrom.empty()) return writeAll(fd, file.bytes.data(), file.bytes.size());
             return copyFrom(file.copiedFrom, fd);
         });
@@ -241,8 +245,8 @@ std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files) {
     std::vector<std::string> directories;
     for (size_t i = 0; i < files.size(); i++) {
         if (!done[i]) continue;
-        done[i] = putInPlace(files[i].path);
-        std::string dir = directoryOf(files[i].path);
+        done[i] = putInPlace(paths[i]);
+        std::string dir = directoryOf(paths[i]);
         if (done[i] && std::find(directories.begin(), directories.end(), dir) == directories.end())
             directories.push_back(dir);
     }

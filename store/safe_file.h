@@ -56,6 +56,7 @@ struct FileReplacement {
     std::string path;
     std::string bytes;
     std::string copiedFrom;  // when not empty, the bytes come from this file
+    LinkUse links = LINK_REFUSED;
 };
 
 // Replaces many files (each path once) with one flush each: every temporary file is filled

@@ -2,6 +2,7 @@
 # Checks that every include points down the layers and every shell script
 # passes shellcheck; builds the game with AddressSanitizer and
 # UndefinedBehaviorSanitizer (a warning fails the build) and runs every test;
+# runs the store's writer tests under ThreadSanitizer;
 # checks what it installs for a desktop; checks that the console build starts
 # no game without its joystick; then runs every fuzz target for a short while,
 # the tests on 32-bit ARM under emulation (armhf, and armel on the handheld's
@@ -31,6 +32,13 @@ cmake --build build-test -j"$jobs"
 took "native build"
 ctest --test-dir build-test -j"$jobs" --output-on-failure
 took "native tests"
+# The card's writer thread under ThreadSanitizer: a small build of the store
+# and its thread tests only.
+cmake -S . -B build-tsan -DBRAKKAL2_THREAD_CHECK=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" >/dev/null
+cmake --build build-tsan -j"$jobs"
+ctest --test-dir build-tsan -j"$jobs" --output-on-failure
+took "thread check"
 tools/check-package.sh build-test
 took "package check"
 

@@ -13,6 +13,7 @@
 #include "store/little_endian.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
+#include "tests/support/failing_files.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -225,6 +226,31 @@ TEST_F(Loading, EachOfTheFiveBackgroundsComesUp) {
         if (std::find(seen.begin(), seen.end(), print) == seen.end()) seen.push_back(print);
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// A level's start copies a background decoded when the sprites loaded: it
+// reads nothing from the card, which on a slow one costs the frame. A
+// background that was not there then is read at its first use.
+TEST_F(Loading, ALevelStartReadsNoPictureFromTheCard) {
+    linkGameData(gameDir.path());
+    loadSprites();
+    fileClearFault();
+    for (int level = 0; level < 20; level++) {
+        loadBackground();
+        ASSERT_NE(backgroundSurface, nullptr);
+    }
+    EXPECT_EQ(fileOperationCount(FILE_OPEN_READ), 0);
+    freeSprites();
+
+    ScratchDir later;
+    InDirectory inLater(later.path());
+    later.makeDir("data");
+    loadSprites();
+    const Color red = {255, 0, 0};
+    writeBackgrounds(later, solidBmp(320, 240, red));
+    loadBackground();
+    ASSERT_NE(backgroundSurface, nullptr);
+    EXPECT_EQ(pixelAt(backgroundSurface, 10, 10), rgbOf(red));
 }
 
 class SoundLoading : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "game/highscores.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
+#include "store/card_writer.h"
 #include "store/exp.h"
 #include "tests/support/failing_files.h"
 #include "store/formats.h"
@@ -86,6 +87,8 @@ void expectNothingLost(const Files& before, const Files& now) {
         }
     }
 }
+
+void waitForCard() { ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS)) << "the card's writer did not finish"; }
 
 void CardGame::SetUp() {
     fileClearFault();
@@ -176,6 +179,7 @@ void CardGame::prepareKnownGame() {
 }
 
 Files CardGame::allFiles() const {
+    waitForCard();
     Files files = filesUnder(card.path());
     for (const auto& file : filesUnder(gameDir.path())) {
         if (file.first.compare(0, 5, "data/") == 0 || file.first.compare(0, 5, "lang/") == 0) continue;
@@ -186,6 +190,7 @@ Files CardGame::allFiles() const {
 }
 
 void CardGame::restoreFiles(const Files& files) {
+    waitForCard();
     std::error_code ignored;
     fs::remove_all(card.file("exp"), ignored);
     fs::remove_all(gameDir.file("records.dat"), ignored);
@@ -201,6 +206,7 @@ void CardGame::restoreFiles(const Files& files) {
 void CardGame::reopenStore() {
     expInit(GAME_AUTHOR, GAME_TITLE);
     expSetNotifyCallback(overlayNotify);
+    waitForCard();
 }
 
 void CardGame::reloadScores() {
@@ -213,6 +219,7 @@ void CardGame::expectStoreAnswers(int id) {
     EXPECT_STREQ(expPlayerName(), "Ann");
     expUnlock(id);
     EXPECT_EQ(expIsUnlocked(id), 1) << "achievement " << id;
+    waitForCard();
     std::vector<AchievementRecord> records = parseAchievements(card.read(inGame("exp.dat")));
     bool stored = false;
     for (const AchievementRecord& record : records) {

@@ -20,6 +20,10 @@ Files filesUnder(const std::string& root);
 // Names of leftover temporary files among `files`.
 std::vector<std::string> temporariesIn(const Files& files);
 
+// Everything handed to the card's writer on the card, as before a look at
+// the card from outside the game.
+void waitForCard();
+
 // Each file of `before` and of `after` is, in `now`, exactly as it was
 // before or exactly as it is after (a file in neither may be absent).
 void expectEachFileOldOrNew(const Files& before, const Files& after, const Files& now);

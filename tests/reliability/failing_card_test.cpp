@@ -1,6 +1,8 @@
 // A card that fails under the running game: any single step of an unlock or
 // a score save failing, a read-only card, a full card. The game goes on, the
 // store goes on answering, and every file is its old or its new version.
+// Built twice: with the card's writer in line, and on its own thread, where
+// the faults meet the writer in the middle of its work.
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -111,6 +113,7 @@ TEST_F(FailingCard, EveryStepOfAnUnlockOrAScoreSaveMayFail) {
                     backToStart();
                     fileInjectFault(step.kinds, n, error);
                     change.make();
+                    waitForCard();
                     reached = fileOperationCount(step.kinds) >= n;
                     fileClearFault();
                     expectGameGoesOn(change, after);
@@ -148,6 +151,7 @@ TEST_F(FailingCard, AFullCardCutsWritesShortThenRefusesThem) {
             backToStart();
             fileLimitSpace(space);
             change.make();
+            waitForCard();
             fileClearFault();
             // With room enough, the change is on the card whole.
             if (space >= needed) {

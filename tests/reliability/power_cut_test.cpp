@@ -3,7 +3,9 @@
 // kills it at random moments. After every kill each file on the card is a
 // whole version that the child could have written, never going back, and
 // the next start leaves no temporary file behind. The write order that makes
-// this hold on a real card is checked on the file layer's trace.
+// this hold on a real card is checked on the file layer's trace. Built twice:
+// with the card's writer in line, and on its own thread, which the kills
+// meet in the middle of its batches.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -252,6 +254,7 @@ void startAgain(const MemoryCard& card) {
     loadScores();
     EXPECT_NE(expInit(GAME_AUTHOR, GAME_TITLE), 0);
     EXPECT_STREQ(expPlayerName(), PLAYER.c_str());
+    waitForCard();
 }
 
 int killsWanted() {
@@ -342,6 +345,7 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
         SCOPED_TRACE(change.name);
         fileStartTrace();
         change.make();
+        waitForCard();
         std::vector<FileTraceEntry> trace = fileStopTrace();
         size_t done = 0;
         for (const std::string& name : change.files) {
@@ -381,6 +385,7 @@ TEST(PowerCut, ANewStartClearsAwayWhatAKilledWriteLeft) {
     expAddAchievement(1, 10, 0);
     // A language whose name ends like a temporary file has texts all the same.
     ASSERT_EQ(expSetAchievementText(1, "T", "D", "x.tmp"), 1);
+    waitForCard();
     const std::vector<std::string> leftovers = {
         "records.dat", GAME + "exp.dat", GAME + "exp.summary", GAME + "exp.title", GAME + "exp.desc.german",
         GAME + "001", GAME + "exp.icon", GAME + "exp.lang"};

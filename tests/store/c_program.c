@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     check(unlockedId == 1 && unlockedPoints == 10, "the unlock is reported");
     check(strcmp(unlockedTitle, "First") == 0, "with its title");
     check(strcmp(expPlayerName(), "Player") == 0, "the player's name");
+    /* The store writes beside the game: the files follow the calls. */
+    check(expWaitForCard() == 1, "the files are on the card");
     checkSummaryFile(argv[1]);
 
     check(summary[0] == 7 && summary[4] == 7, "the game's own summary is its own");

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 using namespace expstore;
 
@@ -23,6 +25,18 @@ static std::map<int, std::string> openPaths;
 static long long spaceLeft = -1;
 static bool tracing = false;
 static std::vector<FileTraceEntry> trace;
+static bool syncsBlocked = false;
+// The card's writer calls the layer from its own thread while the test
+// sets faults and reads counts from the main one. Never destroyed: a writer
+// held on a blocked flush may still wait on them while the process ends.
+static std::mutex& lockOfLayer() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+static std::condition_variable& releaseOfSyncs() {
+    static std::condition_variable* released = new std::condition_variable;
+    return *released;
+}
 
 static bool endsWith(const std::string& path, const std::string& end) {
     return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
@@ -30,6 +44,7 @@ static bool endsWith(const std::string& path, const std::string& end) {
 
 // Counts the operation and tells whether the test hook wants it to fail.
 static bool shouldFail(FileOperation kind, const std::string& path, const std::string& otherPath = "") {
+    std::lock_guard<std::mutex> held(lockOfLayer());
     for (int bit = 0; bit < OPERATION_KINDS; bit++) {
         if (kind == (1 << bit)) operationCounts[bit]++;
     }
@@ -44,12 +59,15 @@ static bool shouldFail(FileOperation kind, const std::string& path, const std::s
     return false;
 }
 
-static bool shouldFail(FileOperation kind, int fd) {
+static std::string pathOf(int fd) {
+    std::lock_guard<std::mutex> held(lockOfLayer());
     auto open = openPaths.find(fd);
-    return shouldFail(kind, open == openPaths.end() ? std::string() : open->second);
+    return open == openPaths.end() ? std::string() : open->second;
 }
 
-void fileInjectFault(int kinds, int nth, int error, bool repeat, const std::string& pathEnd) {
+static bool shouldFail(FileOperation kind, int fd) { return shouldFail(kind, pathOf(fd)); }
+
+static void injectFault(int kinds, int nth, int error, bool repeat, const std::string& pathEnd) {
     faultKinds = kinds;
     faultPathEnd = pathEnd;
     faultAt = nth;
@@ -58,20 +76,37 @@ void fileInjectFault(int kinds, int nth, int error, bool repeat, const std::stri
     faultSeen = 0;
 }
 
+void fileInjectFault(int kinds, int nth, int error, bool repeat, const std::string& pathEnd) {
+    std::lock_guard<std::mutex> held(lockOfLayer());
+    injectFault(kinds, nth, error, repeat, pathEnd);
+}
+
 void fileClearFault() {
-    fileInjectFault(0, 0, 0, false, "");
+    std::lock_guard<std::mutex> held(lockOfLayer());
+    injectFault(0, 0, 0, false, "");
     for (int& count : operationCounts) count = 0;
     spaceLeft = -1;
 }
 
-void fileLimitSpace(long long bytes) { spaceLeft = bytes; }
+void fileLimitSpace(long long bytes) {
+    std::lock_guard<std::mutex> held(lockOfLayer());
+    spaceLeft = bytes;
+}
+
+void fileBlockSyncs(bool blocked) {
+    std::lock_guard<std::mutex> held(lockOfLayer());
+    syncsBlocked = blocked;
+    if (!blocked) releaseOfSyncs().notify_all();
+}
 
 void fileStartTrace() {
+    std::lock_guard<std::mutex> held(lockOfLayer());
     trace.clear();
     tracing = true;
 }
 
 std::vector<FileTraceEntry> fileStopTrace() {
+    std::lock_guard<std::mutex> held(lockOfLayer());
     tracing = false;
     std::vector<FileTraceEntry> done;
     done.swap(trace);
@@ -79,6 +114,7 @@ std::vector<FileTraceEntry> fileStopTrace() {
 }
 
 int fileOperationCount(int kinds) {
+    std::lock_guard<std::mutex> held(lockOfLayer());
     int total = 0;
     for (int bit = 0; bit < OPERATION_KINDS; bit++) {
         if (kinds & (1 << bit)) total += operationCounts[bit];
@@ -96,7 +132,10 @@ int fileOpen(const std::string& path, int flags, mode_t mode) {
     do {
         fd = open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) openPaths[fd] = path;
+    if (fd >= 0) {
+        std::lock_guard<std::mutex> held(lockOfLayer());
+        openPaths[fd] = path;
+    }
     return fd;
 }
 
@@ -114,6 +153,7 @@ ssize_t fileWrite(int fd, const void* buffer, size_t size) {
         errno = error;
         return -1;
     }
+    std::lock_guard<std::mutex> held(lockOfLayer());
     if (spaceLeft < 0) return write(fd, buffer, size);
     if (spaceLeft == 0) {
         errno = ENOSPC;
@@ -127,13 +167,20 @@ ssize_t fileWrite(int fd, const void* buffer, size_t size) {
 
 int fileSync(int fd) {
     if (shouldFail(FILE_SYNC, fd)) return -1;
+    {
+        std::unique_lock<std::mutex> held(lockOfLayer());
+        releaseOfSyncs().wait(held, [] { return !syncsBlocked; });
+    }
     return fsync(fd);
 }
 
 int fileClose(int fd) {
     bool fails = shouldFail(FILE_CLOSE, fd);
     int error = errno;
-    openPaths.erase(fd);
+    {
+        std::lock_guard<std::mutex> held(lockOfLayer());
+        openPaths.erase(fd);
+    }
     int result = close(fd);
     if (!fails) return result;
     errno = error;

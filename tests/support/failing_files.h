@@ -1,7 +1,8 @@
 // The tests' file layer: it takes the place of store/file_ops.cpp at link
 // time and does what that one does, but any operation can be made to fail
 // the way a worn, full or read-only card fails, and every operation is
-// counted and can be traced.
+// counted and can be traced. The card's writer thread and the test's own
+// thread may call it at once.
 #pragma once
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ int fileOperationCount(int kinds = FILE_ANY_OPERATION);
 // that short count, and every later write fails with ENOSPC. A negative
 // amount (the default, and after fileClearFault()) means no limit.
 void fileLimitSpace(long long bytes);
+
+// A card that stops answering: while blocked, every flush waits until the
+// test releases it.
+void fileBlockSyncs(bool blocked);
 
 // While tracing, every operation is recorded in the order done,
 // with its path (a descriptor's is the path it was opened with) and, for a

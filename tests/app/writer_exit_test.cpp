@@ -1,0 +1,154 @@
+// The ways out of the game with the card's writer on its own thread, as the
+// game ships: quitting from the menu and closing the window (where SIGTERM
+// arrives too, as SDL's quit event) both end in the shutdown that comes
+// before the launcher's hand-over, and it waits until the score table and
+// the store's files are on the card; on a card that stops answering it
+// gives up at its bound and says what is lost.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/app.h"
+#include "game/highscores.h"
+#include "game/play_state.h"
+#include "platform/buttons.h"
+#include "shell/shell.h"
+#include "store/card_writer.h"
+#include "store/exp.h"
+#include "store/formats.h"
+#include "tests/headless/headless.h"
+#include "tests/support/failing_files.h"
+#include "tests/support/fresh_game.h"
+#include "tests/support/test_support.h"
+
+using namespace expstore;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class WriterExit : public ::testing::Test {
+protected:
+    ScratchDir gameDir;
+    ScratchDir card;
+    std::unique_ptr<InDirectory> inGameDir;
+
+    void SetUp() override {
+        fileClearFault();
+        linkGameData(gameDir.path());
+        setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
+        inGameDir = std::make_unique<InDirectory>(gameDir.path());
+        headlessSetTicks(5000);
+        ASSERT_TRUE(restartGame());
+        ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    }
+
+    void TearDown() override {
+        fileBlockSyncs(false);
+        if (screen) shutDownGame();
+        EXPECT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+        freshGameState();
+        unsetenv("BRAKKAL2_CARD");
+    }
+
+    // A new best score and an unlock, handed over while the card does not
+    // answer: nothing of them is on the card yet.
+    void changeOnABlockedCard() {
+        fileBlockSyncs(true);
+        score = 7777;
+        insertHighScore();
+        expUnlock(6);
+        ASSERT_FALSE(gameDir.exists("records.dat"));
+    }
+
+    std::string recordsOnCard() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(card.path()))
+            if (entry.path().filename() == "exp.dat") return card.read(entry.path().string().substr(card.path().size() + 1));
+        return "";
+    }
+
+    bool unlockedOnCard(int id) const {
+        for (const AchievementRecord& record : parseAchievements(recordsOnCard()))
+            if (record.id == id) return record.unlocked != 0;
+        return false;
+    }
+};
+
+struct WayOut {
+    const char* name;
+    void (*leave)();
+};
+
+const WayOut WAYS_OUT[] = {
+    {"the menu's exit",
+     [] {
+         headlessQueueButtons(buttonsPressed({BUTTON_A}));
+         headlessQueueButtons(buttonsPressed({BUTTON_DOWN}));
+         headlessQueueButtons(buttonsPressed({BUTTON_A}));
+         runMainLoop();
+     }},
+    {"the window closed (or SIGTERM)",
+     [] {
+         WindowEvents closed;
+         closed.closeRequested = true;
+         headlessQueueButtons(ButtonFrame(), closed);
+         runMainLoop();
+     }},
+};
+
+TEST_F(WriterExit, EveryWayOutWaitsForTheCardBeforeTheLauncher) {
+    for (const WayOut& way : WAYS_OUT) {
+        SCOPED_TRACE(way.name);
+        // A first start on an empty card, for each way out.
+        if (screen) shutDownGame();
+        std::filesystem::remove_all(card.file("exp"));
+        std::filesystem::remove(gameDir.file("records.dat"));
+        ASSERT_TRUE(restartGame());
+        ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+        changeOnABlockedCard();
+        // The card answers after a while, as a slow one does.
+        std::thread answer([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            fileBlockSyncs(false);
+        });
+        way.leave();
+        EXPECT_EQ(quitRequested, 1);
+        shutDownGame();
+        answer.join();
+        EXPECT_EQ(gameDir.read("records.dat").substr(0, 4), std::string("\x61\x1e\0\0", 4))
+            << "the new best score is on the card when the launcher takes over";
+        EXPECT_TRUE(unlockedOnCard(6));
+    }
+}
+
+// An unlock's frame reads nothing from the card: the player's texts were
+// taken at registration, and the files go to the writer. (The card's
+// flushes are held, so that the writer has not yet opened a directory.)
+TEST_F(WriterExit, AnUnlockReadsNothingFromTheCard) {
+    fileBlockSyncs(true);
+    fileClearFault();
+    expUnlock(6);
+    EXPECT_EQ(fileOperationCount(FILE_OPEN_READ), 0);
+    EXPECT_EQ(expIsUnlocked(6), 1);
+}
+
+TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) {
+    changeOnABlockedCard();
+    quitRequested = 1;
+    testing::internal::CaptureStderr();
+    Clock::time_point start = Clock::now();
+    shutDownGame();
+    Clock::duration took = Clock::now() - start;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS));
+    EXPECT_LT(took, std::chrono::milliseconds(2 * CARD_FLUSH_BOUND_MS)) << "no second wait";
+    EXPECT_NE(said.find("not written"), std::string::npos) << said;
+    EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
+    EXPECT_FALSE(gameDir.exists("records.dat"));
+}
+
+}  // namespace
