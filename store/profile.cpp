@@ -46,9 +46,9 @@ static bool selectProfile(const std::string& profileName) {
     return writeActiveProfile(profileName);
 }
 
-static bool createProfile(const std::string& profileName, const std::string& playerName, const std::string& language) {
+static bool createProfile(const std::string& profileName, const std::string& newName, const std::string& language) {
     if (!isWritableProfileName(profileName)) return false;
-    if (!isWritableConfigValue("name", playerName) || !isWritableConfigValue("lang", language)) return false;
+    if (!isWritableConfigValue("name", newName) || !isWritableConfigValue("lang", language)) return false;
     if (language.find('/') != std::string::npos) return false;
     std::string dir = storeRoot + profileName;
     if (!makeDirectories(dir)) return false;
@@ -57,13 +57,13 @@ static bool createProfile(const std::string& profileName, const std::string& pla
     std::string config = dir + "/exp.cfg";
     if (pathExists(config)) return false;
     removeStaleTemporary(config);
-    if (!createFile(config, profileConfigBytes(playerName, language))) return false;
+    if (!createFile(config, profileConfigBytes(newName, language))) return false;
     return writeActiveProfile(profileName);
 }
 
 int expSelectProfile(const char* profileName) { return profileName && selectProfile(profileName) ? 1 : 0; }
 
-int expCreateProfile(const char* profileName, const char* playerName, const char* language) {
-    if (!profileName || !playerName || !language) return 0;
-    return createProfile(profileName, playerName, language) ? 1 : 0;
+int expCreateProfile(const char* profileName, const char* newName, const char* language) {
+    if (!profileName || !newName || !language) return 0;
+    return createProfile(profileName, newName, language) ? 1 : 0;
 }
