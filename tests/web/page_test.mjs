@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 
@@ -392,9 +393,287 @@ async function droppedReplay() {
     await closeBrowser(browser);
 }
 
+// A pad in the browser's standard mapping whose buttons and axes the test
+// sets: navigator.getGamepads answers with it.
+function padStub() {
+    const pad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.brakkal2Pad = pad;
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+}
+
+const PAD_A = 0;
+const PAD_START = 9;
+const PAD_LEFT = 14;
+
+async function setPad(page, { button, pressed, axes }) {
+    await page.evaluate(([b, down, stick]) => {
+        const pad = window.brakkal2Pad;
+        if (b !== undefined) Object.assign(pad.buttons[b], { pressed: down, touched: down, value: down ? 1 : 0 });
+        if (stick) pad.axes = stick.concat([0, 0]);
+        pad.timestamp++;
+    }, [button, pressed, axes]);
+}
+
+async function padPress(page, button) {
+    await setPad(page, { button, pressed: true });
+    await waitFrames(page, 3);
+    await setPad(page, { button, pressed: false });
+}
+
+// Where the hero stands across: the mean column of his own colours (his
+// skin, his shirt and his trousers as the 16-bit screen shows them).
+async function heroColumn(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const colours = new Set([[240, 196, 144], [64, 128, 216], [208, 56, 40]].map((c) => c.join()));
+        let sum = 0;
+        let count = 0;
+        for (let i = 0; i < data.length; i += 4)
+            if (colours.has(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) {
+                sum += (i / 4) % canvas.width;
+                count++;
+            }
+        return count ? sum / count : -1;
+    });
+}
+
+// The page hidden, as another tab in front or a minimised window leave it.
+async function setHidden(page, hidden) {
+    await page.evaluate((hide) => {
+        if (hide) {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        } else {
+            delete document.hidden;
+            delete document.visibilityState;
+        }
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+}
+
+// A picture is the same frame for `frames` frames: the game stands still.
+async function holds(page, name, frames) {
+    const first = await picture(page, name);
+    await waitFrames(page, frames);
+    const later = await picture(page, name + '-later');
+    return { first, still: later.hash === first.hash };
+}
+
+// A PNG's size and its pixels as R, G, B, A bytes (8-bit RGB or RGBA, not
+// interlaced, as a canvas writes it).
+function decodePng(bytes) {
+    const signature = [137, 80, 78, 71, 13, 10, 26, 10];
+    if (!signature.every((b, i) => bytes[i] === b)) return null;
+    let width = 0, height = 0, channels = 0;
+    const idat = [];
+    for (let at = 8; at + 8 <= bytes.length;) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) return null;
+            channels = body[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') idat.push(body);
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(idat));
+    const stride = width * channels;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; y++) {
+        const filter = raw[y * (stride + 1)];
+        for (let x = 0; x < stride; x++) {
+            const value = raw[y * (stride + 1) + 1 + x];
+            const a = x >= channels ? rows[y * stride + x - channels] : 0;
+            const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+            const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+            const p = a + b - c;
+            const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
+                : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+            const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+            rows[y * stride + x] = (value + predicted) & 255;
+        }
+    }
+    const rgba = Buffer.alloc(width * height * 4);
+    for (let i = 0; i < width * height; i++) {
+        rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+        rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+    }
+    return { width, height, rgba };
+}
+
+// A saved picture: its file name, and whether it is the canvas's frame.
+async function savedPicture(page, act, name) {
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: FRAME_TIMEOUT_MS }), act()]);
+    const file = path.join(shotsDir, name + '.png');
+    await download.saveAs(file);
+    const png = decodePng(fs.readFileSync(file));
+    const shown = Buffer.from(await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    }));
+    return {
+        name: download.suggestedFilename(),
+        size: png ? png.width + '×' + png.height : 'no PNG',
+        same: png !== null && png.width === 320 && png.height === 240 && png.rgba.equals(shown),
+    };
+}
+
+// The canvas at the largest whole scale of 320×240 that fits the stage, or
+// the whole window in full screen, and crisp: on the page's screenshot each
+// of the frame's pixels is a square of its own colour, nothing blended.
+async function scaleShown(page, name) {
+    const layout = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const stage = document.getElementById('stage');
+        const full = document.fullscreenElement === stage;
+        const width = full ? window.innerWidth : stage.clientWidth;
+        const height = full ? window.innerHeight : stage.clientHeight;
+        const scale = Math.min(Math.floor(width / 320), Math.floor(height / 240));
+        const box = canvas.getBoundingClientRect();
+        return {
+            full, scale, box: { x: box.x, y: box.y, width: box.width, height: box.height },
+            frame: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data),
+        };
+    });
+    const { full, scale, box, frame } = layout;
+    const whole = box.width === 320 * scale && box.height === 240 * scale;
+    let blended = -1;
+    if (whole) {
+        const shot = decodePng(await page.screenshot({ path: path.join(shotsDir, name + '.png'), clip: box }));
+        blended = 0;
+        for (let y = 0; shot && y < shot.height; y++)
+            for (let x = 0; x < shot.width; x++) {
+                const from = ((Math.floor(y / scale) * 320) + Math.floor(x / scale)) * 4;
+                const at = (y * shot.width + x) * 4;
+                if (shot.rgba[at] !== frame[from] || shot.rgba[at + 1] !== frame[from + 1] || shot.rgba[at + 2] !== frame[from + 2])
+                    blended++;
+            }
+    }
+    return { full, scale, whole, blended };
+}
+
+// The page's own controls in a game: a pad through the browser's gamepad
+// interface, the pause when the page is hidden or loses the focus, full
+// screen, and the saved pictures.
+async function pageControls() {
+    const browser = await openBrowser();
+    const { page, errors } = browser;
+    await page.addInitScript(padStub);
+    await page.goto(site + 'index.html');
+    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 60);
+    const splash = await picture(page, 'pad-splash');
+    await padPress(page, PAD_A);
+    await waitFrames(page, 30);
+    const menu = await picture(page, 'pad-menu');
+    await padPress(page, PAD_A);
+    await waitFrames(page, 60);
+    const play = await picture(page, 'pad-play');
+    check(menu.hash !== splash.hash && play.hash !== menu.hash, 'the pad\'s face button leads from the splash to the menu and starts a game');
+
+    // Early in the game, before the rocks pile up: the stick, then the
+    // cross, walk the hero one way and the other.
+    const start = await heroColumn(page);
+    await setPad(page, { axes: [1, 0] });
+    await waitFrames(page, 20);
+    await setPad(page, { axes: [0, 0] });
+    const right = await heroColumn(page);
+    await setPad(page, { button: PAD_LEFT, pressed: true });
+    await waitFrames(page, 20);
+    await setPad(page, { button: PAD_LEFT, pressed: false });
+    const left = await heroColumn(page);
+    await picture(page, 'pad-walked');
+    check(start >= 0 && right > start + 4 && left >= 0 && left < right - 4,
+        'the pad\'s stick and cross walk the hero: column ' + [start, right, left].map(Math.round).join(', then '));
+
+    // Past the login banner, the field alone moves.
+    await waitFrames(page, 340);
+    await padPress(page, PAD_START);
+    await waitFrames(page, 10);
+    const padPause = await holds(page, 'pad-pause', 60);
+    await padPress(page, PAD_START);
+    await waitFrames(page, 60);
+    const padResumed = await picture(page, 'pad-resumed');
+    check(padPause.still && padPause.first.hash !== play.hash && padResumed.hash !== padPause.first.hash,
+        'the pad\'s Start pauses the game and resumes it');
+
+    // Hidden, the game pauses; shown again, it stays paused until Start.
+    const beforeHiding = await picture(page, 'before-hiding');
+    await setHidden(page, true);
+    await waitFrames(page, 10);
+    const hidden = await holds(page, 'hidden', 30);
+    await setHidden(page, false);
+    await waitFrames(page, 10);
+    const shown = await holds(page, 'shown-again', 60);
+    check(hidden.first.hash !== beforeHiding.hash && hidden.still && shown.still && shown.first.hash === hidden.first.hash,
+        'hiding the page pauses the game, and showing it again keeps the pause');
+    await pressKey(page, 'Enter');
+    await waitFrames(page, 60);
+    const resumed = await picture(page, 'shown-resumed');
+    check(resumed.hash !== shown.first.hash, 'Start resumes the game the hidden page paused');
+
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitFrames(page, 10);
+    const blurred = await holds(page, 'blurred', 30);
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await waitFrames(page, 10);
+    const refocused = await holds(page, 'refocused', 60);
+    check(blurred.first.hash !== resumed.hash && blurred.still && refocused.still && refocused.first.hash === blurred.first.hash,
+        'a page that loses the focus pauses the game, and stays paused when it has it again');
+
+    // Pictures of the paused frame, by F12 and by the button.
+    const byKey = await savedPicture(page, () => pressKey(page, 'F12'), 'saved-f12');
+    const byButton = await savedPicture(page, () => page.click('#picture'), 'saved-button');
+    check(byKey.same && byButton.same && byKey.name !== byButton.name && /\.png$/.test(byKey.name),
+        'F12 and the picture button save the frame as ' + byKey.name + ' (' + byKey.size + '), ' + byButton.name + ' (' + byButton.size + ')');
+
+    // Full screen by Alt+Enter and back, then by the button (whose bar is
+    // not shown in full screen) and back by Alt+Enter; in the larger space
+    // the picture takes a larger whole scale. Alt+Enter is no Start: the
+    // game stays paused.
+    await page.setViewportSize({ width: 960, height: 740 });
+    const windowed = await scaleShown(page, 'windowed');
+    await page.keyboard.down('Alt');
+    await pressKey(page, 'Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 5);
+    const full = await scaleShown(page, 'fullscreen');
+    await page.keyboard.down('Alt');
+    await pressKey(page, 'Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 5);
+    const back = await scaleShown(page, 'windowed-again');
+    check(!windowed.full && full.full && !back.full && full.scale > windowed.scale
+        && [windowed, full, back].every((s) => s.whole && s.blended === 0),
+        'Alt+Enter switches to full screen at scale ' + full.scale + ' and back to scale ' + back.scale + ', crisp');
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 5);
+    const byButtonFull = await scaleShown(page, 'fullscreen-button');
+    await page.keyboard.down('Alt');
+    await pressKey(page, 'Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 5);
+    const stillPaused = await picture(page, 'after-fullscreen');
+    check(byButtonFull.full && byButtonFull.whole && byButtonFull.blended === 0 && stillPaused.hash === refocused.first.hash,
+        'the full-screen button switches to full screen, and Alt+Enter leaves the game paused');
+    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    await closeBrowser(browser);
+}
+
 // Each part on its own: one that stops short says where, with what the
 // console held.
-const parts = { screensAppear, unlockSurvivesReload, replaysInPage, droppedReplay, missingReplay };
+const parts = { screensAppear, pageControls, unlockSurvivesReload, replaysInPage, droppedReplay, missingReplay };
 const only = process.env.BRAKKAL2_PAGE_TEST;
 for (const [name, part] of Object.entries(parts)) {
     if (only && only !== name) continue;
