@@ -54,7 +54,7 @@ const site = 'http://127.0.0.1:' + server.address().port + '/';
 
 // Counts the frames the page shows, and lets a test act between two frames.
 function frameCounter() {
-    window.brakkal2Test = { frames: 0, betweenFrames: null };
+    window.brakkal2Test = { frames: 0, betweenFrames: null, ended: false };
     let module;
     Object.defineProperty(window, 'Module', {
         configurable: true,
@@ -75,6 +75,11 @@ function frameCounter() {
                     return result;
                 },
             });
+            const ended = value.brakkal2Ended;
+            value.brakkal2Ended = function (...args) {
+                window.brakkal2Test.ended = true;
+                return ended.apply(this, args);
+            };
             const show = value.brakkal2ShowFrame;
             value.brakkal2ShowFrame = function (...args) {
                 show.apply(this, args);
@@ -114,9 +119,11 @@ async function framesShown(page) {
     return page.evaluate(() => window.brakkal2Test.frames);
 }
 
+// A game that has ended shows no more frames: said at once.
 async function waitFrames(page, count) {
     const target = (await framesShown(page)) + count;
-    await page.waitForFunction((n) => window.brakkal2Test.frames >= n, target, { timeout: FRAME_TIMEOUT_MS });
+    await page.waitForFunction((n) => window.brakkal2Test.frames >= n || window.brakkal2Test.ended, target, { timeout: FRAME_TIMEOUT_MS });
+    if (await page.evaluate(() => window.brakkal2Test.ended)) throw new Error('the game ended');
 }
 
 // The canvas's pixels as one string, and how many of them are not black.
@@ -573,10 +580,17 @@ async function pageControls() {
     await padPress(page, PAD_A);
     await waitFrames(page, 30);
     const menu = await picture(page, 'pad-menu');
+    // A diagonal is no up: the first item stays chosen.
+    await setPad(page, { axes: [0.7, -0.7] });
+    await waitFrames(page, 5);
+    await setPad(page, { axes: [0, 0] });
+    await waitFrames(page, 5);
     await padPress(page, PAD_A);
     await waitFrames(page, 60);
     const play = await picture(page, 'pad-play');
-    check(menu.hash !== splash.hash && play.hash !== menu.hash, 'the pad\'s face button leads from the splash to the menu and starts a game');
+    const heroShown = (await heroColumn(page)) >= 0;
+    check(menu.hash !== splash.hash && heroShown,
+        'the pad\'s face button leads from the splash to the menu and, after a diagonal of the stick, starts a game');
 
     // Early in the game, before the rocks pile up: the stick, then the
     // cross, walk the hero one way and the other.

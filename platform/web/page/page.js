@@ -150,27 +150,37 @@
 
     // A gamepad through the browser's standard mapping, as the desktop maps
     // a common pad: face buttons A, B, X, Y; shoulders L and R; Back and
-    // Start; the cross and the left stick, with a dead zone of a quarter.
-    const padButtons = [[0, 97], [1, 98], [2, 120], [3, 121], [4, 113], [5, 101], [8, 27], [9, 13],
-        [12, 273], [13, 274], [14, 276], [15, 275]];
+    // Start. The cross and the left stick each point one of eight ways, as a
+    // hat and a stick do on the desktop: a diagonal is the diagonal's own
+    // button, never up or down as well, which would move the menu's choice.
+    const padButtons = [[0, 97], [1, 98], [2, 120], [3, 121], [4, 113], [5, 101], [8, 27], [9, 13]];
+    const PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
+    // The keys the desktop binds to the eight ways: the arrows, and the
+    // keypad's 7, 9, 1 and 3 for the diagonals.
+    const keyOfWay = { '0,-1': 273, '0,1': 274, '-1,0': 276, '1,0': 275, '-1,-1': 263, '1,-1': 265, '-1,1': 257, '1,1': 259 };
+    // The desktop's dead zone, 8,000 of the axis's 32,767.
+    const STICK_DEAD_ZONE = 8000 / 32767;
+    // Sectors of 45 degrees: within 22.5 degrees of an axis the stick points
+    // along it (tan 22.5° is about 53/128), as on the desktop.
+    function wayOfStick(x, y) {
+        if (Math.hypot(x, y) < STICK_DEAD_ZONE) return null;
+        const ax = Math.abs(x), ay = Math.abs(y);
+        const dx = ax * 128 < ay * 53 ? 0 : Math.sign(x);
+        const dy = ay * 128 < ax * 53 ? 0 : Math.sign(y);
+        return dx + ',' + dy;
+    }
     const padHeld = new Set();
     function pollGamepad() {
         const pads = navigator.getGamepads ? navigator.getGamepads() : [];
         const pad = Array.from(pads).find((p) => p);
         const now = new Set();
         if (pad) {
-            for (const [button, sym] of padButtons)
-                if (pad.buttons[button] && pad.buttons[button].pressed) now.add(sym);
-            const x = pad.axes[0] || 0;
-            const y = pad.axes[1] || 0;
-            if (Math.hypot(x, y) > 0.25) {
-                const angle = Math.atan2(y, x);
-                const octant = Math.round(angle / (Math.PI / 4));
-                if ([-1, 0, 1].includes(octant)) now.add(275);
-                if ([3, 4, -4, -3].includes(octant)) now.add(276);
-                if ([1, 2, 3].includes(octant)) now.add(274);
-                if ([-3, -2, -1].includes(octant)) now.add(273);
-            }
+            const down = (button) => Boolean(pad.buttons[button] && pad.buttons[button].pressed);
+            for (const [button, sym] of padButtons) if (down(button)) now.add(sym);
+            const cross = (down(PAD_RIGHT) - down(PAD_LEFT)) + ',' + (down(PAD_DOWN) - down(PAD_UP));
+            if (cross in keyOfWay) now.add(keyOfWay[cross]);
+            const stick = wayOfStick(pad.axes[0] || 0, pad.axes[1] || 0);
+            if (stick) now.add(keyOfWay[stick]);
         }
         for (const sym of padHeld) if (!now.has(sym)) sendKey(false, sym);
         for (const sym of now) if (!padHeld.has(sym)) {
