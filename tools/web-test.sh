@@ -4,8 +4,9 @@
 # outcome line, checksum included; then the page in headless Chromium, driven
 # by playwright-core from npm (tests/web/page_test.mjs): splash, menu, a game
 # and its pause appear, nothing reaches the console as an error, an unlock
-# survives a reload, and the replays played in the page end on the same
-# lines.
+# survives a reload, the replays played in the page end on the same lines,
+# and the page's controls work: a gamepad, the pause of a hidden or unfocused
+# page, full screen, and the saved pictures.
 #
 #   tools/web-test.sh
 set -eu

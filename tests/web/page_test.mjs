@@ -1,7 +1,9 @@
 // The web page in headless Chromium: the screens a player walks through and
-// the game's sound, no error on the browser's console, an unlock that
-// survives a reload, and the committed replays played in the page, given by
-// address or dropped on it, to the native outcome lines.
+// the game's sound, the page's controls (a gamepad, the pause of a hidden or
+// unfocused page, full screen, saved pictures), no error on the browser's
+// console, an unlock that survives a reload, and the committed replays played
+// in the page, given by address or dropped on it, to the native outcome
+// lines.
 //
 //   node tests/web/page_test.mjs BUILD_DIR REPLAYS_DIR PLAYWRIGHT_DIR
 //
