@@ -25,12 +25,12 @@
 #include "app/app.h"
 #include "app/replay_report.h"
 #include "app/replay_world.h"
+#include "bench/replay_start.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
 #include "platform/paths.h"
 #include "platform/replay.h"
 #include "shell/assets.h"
-#include "shell/options.h"
 #include "shell/shell.h"
 #include "store/card_writer.h"
 #include "store/exp.h"
@@ -76,17 +76,7 @@ FrameKind kindOf(int unlockedBefore, const std::vector<ScoreEntry>& scoresBefore
 }
 
 bool playReplay(const char* path) {
-    char name[] = "brakkal2";
-    char replay[] = "--replay";
-    char fast[] = "--fast";
-    char* argv[] = {name, replay, const_cast<char*>(path), fast, nullptr};
-    readCommandLine(4, argv);
-    if (!startSessionRecording()) {
-        fprintf(stderr, "cannot play the replay %s: %s%s\n", path, platformReplayError().c_str(),
-                replayWorldError().c_str());
-        return false;
-    }
-    if (!startGame(4, argv)) return false;
+    if (!startReplayGame(path)) return false;
     size_t frameNumber = 0;
     while (!quitRequested) {
         int unlockedBefore = unlockedCount();

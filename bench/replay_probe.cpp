@@ -10,24 +10,14 @@
 #include "bench/bench.h"
 #include "bench/frame_bytes.h"
 #include "bench/levers.h"
+#include "bench/replay_start.h"
 #include "platform/replay.h"
-#include "shell/options.h"
 #include "shell/shell.h"
 
 int probeReplay(const char* path) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char name[] = "brakkal2";
-    char replay[] = "--replay";
-    char fast[] = "--fast";
-    char* argv[] = {name, replay, const_cast<char*>(path), fast, nullptr};
-    readCommandLine(4, argv);
-    if (!startSessionRecording()) {
-        fprintf(stderr, "cannot play the replay %s: %s%s\n", path, platformReplayError().c_str(),
-                replayWorldError().c_str());
-        return 1;
-    }
-    if (!startGame(4, argv)) return 1;
+    if (!startReplayGame(path)) return 1;
     const char* off = getenv("BENCH_LEVERS_OFF");
     if (off && !switchOffLevers(off)) {
         fprintf(stderr, "BENCH_LEVERS_OFF: no such lever in %s\n", off);
