@@ -95,6 +95,8 @@ TEST_F(CardWriter, WritesInOrderAndCoalescesWhatWaits) {
     fileBlockSyncs(true);
     fileStartTrace();
     cardHandOver({{first, "1", ""}});
+    // The rest wait behind the first: the writer holds it on the card.
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
     cardHandOver({{a, "a old", ""}});
     cardHandOver({{b, "b", ""}}, marker);
     cardHandOver({{a, "a new", ""}}, marker);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -26,6 +27,7 @@ static long long spaceLeft = -1;
 static bool tracing = false;
 static std::vector<FileTraceEntry> trace;
 static bool syncsBlocked = false;
+static int syncsHeld = 0;
 // The card's writer calls the layer from its own thread while the test
 // sets faults and reads counts from the main one. Never destroyed: a writer
 // held on a blocked flush may still wait on them while the process ends.
@@ -36,6 +38,10 @@ static std::mutex& lockOfLayer() {
 static std::condition_variable& releaseOfSyncs() {
     static std::condition_variable* released = new std::condition_variable;
     return *released;
+}
+static std::condition_variable& syncHeld() {
+    static std::condition_variable* held = new std::condition_variable;
+    return *held;
 }
 
 static bool endsWith(const std::string& path, const std::string& end) {
@@ -96,7 +102,13 @@ void fileLimitSpace(long long bytes) {
 void fileBlockSyncs(bool blocked) {
     std::lock_guard<std::mutex> held(lockOfLayer());
     syncsBlocked = blocked;
+    syncsHeld = 0;
     if (!blocked) releaseOfSyncs().notify_all();
+}
+
+bool fileWaitForHeldSync(unsigned boundMs) {
+    std::unique_lock<std::mutex> held(lockOfLayer());
+    return syncHeld().wait_for(held, std::chrono::milliseconds(boundMs), [] { return syncsHeld > 0; });
 }
 
 void fileStartTrace() {
@@ -169,6 +181,10 @@ int fileSync(int fd) {
     if (shouldFail(FILE_SYNC, fd)) return -1;
     {
         std::unique_lock<std::mutex> held(lockOfLayer());
+        if (syncsBlocked) {
+            syncsHeld++;
+            syncHeld().notify_all();
+        }
         releaseOfSyncs().wait(held, [] { return !syncsBlocked; });
     }
     return fsync(fd);

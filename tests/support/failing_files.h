@@ -46,6 +46,9 @@ void fileLimitSpace(long long bytes);
 // A card that stops answering: while blocked, every flush waits until the
 // test releases it.
 void fileBlockSyncs(bool blocked);
+// Waits until a flush is held by fileBlockSyncs (the writer thread has
+// taken its work), at most `boundMs`; false when none was held by then.
+bool fileWaitForHeldSync(unsigned boundMs);
 
 // While tracing, every operation is recorded in the order done,
 // with its path (a descriptor's is the path it was opened with) and, for a
