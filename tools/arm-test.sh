@@ -46,9 +46,14 @@ if [ "$asan" = yes ]; then
     sanitize=ON build_type=RelWithDebInfo
 fi
 build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
+# qemu-user cannot start a thread in a forked child (it fails an assertion
+# of its own), which the test of a child's exit with the card's writer does:
+# that one runs natively only.
+left_out='CardWriter\.TheProcessEndWaitsForTheCardWithinItsBound$'
 if [ "$short" = yes ]; then
-    set -- -E '^(soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|Starts/WindowSwitch\.)' "$@"
+    left_out="$left_out|soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|Starts/WindowSwitch\."
 fi
+set -- -E "^($left_out)" "$@"
 
 tools/install-deps.sh "g++-$triplet" qemu-user
 
