@@ -12,11 +12,15 @@ set -e
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 step_started=$started
+last_step="the start"
 took() {
     now=$(date +%s)
     echo "== $1: $((now - step_started)) s (in all $((now - started)) s)"
     step_started=$now
+    last_step=$1
 }
+# A failing step says so, with the last one that passed.
+trap 'status=$?; [ "$status" -eq 0 ] || echo "== failed with status $status in the step after: $last_step"' EXIT
 tools/install-deps.sh --tests
 took "installing what the tests need"
 tools/check-layers.sh
