@@ -6,8 +6,9 @@
 #
 #   tools/web-sources.sh DIR
 set -eu
-dir=$1
-mkdir -p "$dir"
+mkdir -p "$1"
+# Absolute: the fetch below works inside it.
+dir=$(cd "$1" && pwd)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
