@@ -17,9 +17,11 @@ struct CardGroup {
 
 // Hand-overs waiting for the card, oldest first. Each file and each marker
 // waits once, in the hand-over that brought it last, with its newest bytes:
-// files reach the card in the order of their last hand-over, so that
-// "exp.summary" never reaches it ahead of the "exp.dat" it counts, and a
-// marker comes after every file handed over before it.
+// files reach the card in the order of their last hand-over, and a marker
+// comes after every file handed over before it. Files that must stay in
+// step (records and the summary that counts them) come in one hand-over:
+// handed one by one, a file handed again would leave its partner ahead of
+// it in a batch the writer takes between the two.
 struct CardBatch {
     std::vector<CardGroup> groups;
 

@@ -29,34 +29,24 @@ static FileReplacement& holdFile(const std::string& path) {
 
 void expBeginChanges() { holding = true; }
 
-bool expstore::storeReplaceFile(const std::string& path, const std::string& bytes) {
+// One call's files and marker reach the writer as one hand-over: the writer
+// writes each file once, at its last hand-over, so files handed over one by
+// one could let it take a summary ahead of the records it counts.
+void expstore::storeReplaceFiles(const std::vector<FileReplacement>& files, const std::string& markerPath) {
     if (!holding) {
-        cardHandOver({{path, bytes, ""}});
-        return true;
+        cardHandOver(files, markerPath);
+        return;
     }
-    FileReplacement& file = holdFile(path);
-    file.bytes = bytes;
-    file.copiedFrom.clear();
-    return true;
+    for (const FileReplacement& file : files) holdFile(file.path) = file;
+    if (!markerPath.empty()) heldMarker = markerPath;
 }
 
-bool expstore::storeCopyFile(const std::string& path, const std::string& source) {
-    if (!holding) {
-        cardHandOver({{path, "", source}});
-        return true;
-    }
-    FileReplacement& file = holdFile(path);
-    file.bytes.clear();
-    file.copiedFrom = source;
-    return true;
+void expstore::storeReplaceFile(const std::string& path, const std::string& bytes) {
+    storeReplaceFiles({{path, bytes, ""}}, "");
 }
 
-void expstore::storeMarkChange(const std::string& markerPath) {
-    if (holding) {
-        heldMarker = markerPath;
-    } else {
-        cardHandOver({}, markerPath);
-    }
+void expstore::storeCopyFile(const std::string& path, const std::string& source) {
+    storeReplaceFiles({{path, "", source}}, "");
 }
 
 ReadResult expstore::storeReadFile(const std::string& path, std::string& bytes, size_t limit) {

@@ -13,7 +13,9 @@ ReadResult expstore::readAchievements() {
     return READ_OK;
 }
 
-void expstore::writeAchievements() { storeReplaceFile(gameDir + "exp.dat", achievementBytes(achievements)); }
+void expstore::writeRecordsAndSummary() {
+    storeReplaceFiles({{gameDir + "exp.dat", achievementBytes(achievements), ""}, summaryFile()}, changeMarker());
+}
 
 AchievementRecord* expstore::findAchievement(int32_t id) {
     for (AchievementRecord& record : achievements) {
@@ -33,8 +35,7 @@ int expAddAchievement(int id, int points, int flag) {
     achievements.push_back({id, points, flag, 0});
     addToCounter(summary.pointsTotal, points);
     addToCounter(summary.achievementCount, 1);
-    writeAchievements();
-    writeSummary();
+    writeRecordsAndSummary();
     return 1;
 }
 
@@ -50,8 +51,7 @@ void expUnlock(int id) {
     addToCounter(summary.unlockedCount, 1);
     addToCounter(summary.pointsEarned, record->points);
     AchievementRecord unlocked = *record;
-    writeAchievements();
-    writeSummary();
+    writeRecordsAndSummary();
     notifyUnlock(unlocked);
 }
 

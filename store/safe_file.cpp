@@ -243,9 +243,16 @@ std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files) {
         });
     }
     std::vector<std::string> directories;
+    bool allInPlace = true;
     for (size_t i = 0; i < files.size(); i++) {
+        // A file never reaches the card ahead of one before it that did not.
+        if (done[i] && !allInPlace) {
+            discardTemporary(temporaryPathFor(paths[i]));
+            done[i] = false;
+        }
+        if (done[i]) done[i] = putInPlace(paths[i]);
+        allInPlace = allInPlace && done[i];
         if (!done[i]) continue;
-        done[i] = putInPlace(paths[i]);
         std::string dir = directoryOf(paths[i]);
         if (done[i] && std::find(directories.begin(), directories.end(), dir) == directories.end())
             directories.push_back(dir);

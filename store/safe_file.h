@@ -61,8 +61,10 @@ struct FileReplacement {
 
 // Replaces many files (each path once) with one flush each: every temporary file is filled
 // and flushed, then all are renamed, then each directory is flushed once.
-// Each file is still either its old or its new version at any moment. Tells
-// for each file whether it was replaced; a failure leaves that file as it was.
+// Each file is still either its old or its new version at any moment, and
+// none is renamed once one before it failed: what follows in the list never
+// gets ahead of what precedes it. Tells for each file whether it was
+// replaced; a failure leaves that file, and the ones after it, as they were.
 std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files);
 
 enum ReadResult {

@@ -44,15 +44,20 @@ void resetStoreState();
 
 // Every write of a game's files goes through these: between expBeginChanges
 // and expCommitChanges they are held in memory, and reads see what is held.
-bool storeReplaceFile(const std::string& path, const std::string& bytes);
-bool storeCopyFile(const std::string& path, const std::string& source);
-// Re-creates the change marker "update" empty.
-void storeMarkChange(const std::string& markerPath);
+void storeReplaceFile(const std::string& path, const std::string& bytes);
+void storeCopyFile(const std::string& path, const std::string& source);
+// Files replaced together, then the change marker "update" re-created empty
+// ("" for none), in one hand-over.
+void storeReplaceFiles(const std::vector<FileReplacement>& files, const std::string& markerPath);
 ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t limit);
 
 // Layout, title file and summary.
 void writeGameTitle();
 ReadResult readSummary();
+// "exp.summary" with the counters as they stand, and the change marker.
+FileReplacement summaryFile();
+std::string changeMarker();
+// The summary, then the marker.
 void writeSummary();
 // Every counter but the start count from the records in `achievements`
 // (the first record of each valid id): "exp.summary" may have been left
@@ -62,7 +67,9 @@ void deriveSummaryCounters();
 
 // Achievement records.
 ReadResult readAchievements();
-void writeAchievements();
+// "exp.dat" and the summary that counts it, then the marker, as one change:
+// the summary never reaches the card ahead of the records.
+void writeRecordsAndSummary();
 AchievementRecord* findAchievement(int32_t id);
 
 // Texts and languages.

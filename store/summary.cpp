@@ -17,10 +17,13 @@ ReadResult expstore::readSummary() {
     return result;
 }
 
+FileReplacement expstore::summaryFile() { return {gameDir + "exp.summary", summaryBytes(summary), ""}; }
+
+std::string expstore::changeMarker() { return profileDir + "update"; }
+
 void expstore::writeSummary() {
-    storeReplaceFile(gameDir + "exp.summary", summaryBytes(summary));
-    // Last, so that a program that sees the marker finds the files complete.
-    storeMarkChange(profileDir + "update");
+    // The marker last, so that a program that sees it finds the files complete.
+    storeReplaceFiles({summaryFile()}, changeMarker());
 }
 
 void expstore::deriveSummaryCounters() {

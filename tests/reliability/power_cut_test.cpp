@@ -347,23 +347,30 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
         change.make();
         waitForCard();
         std::vector<FileTraceEntry> trace = fileStopTrace();
+        // Each file: its temporary file opened, written, flushed and closed,
+        // then renamed over it, in the order of the change; then the
+        // directory flushed.
         size_t done = 0;
+        std::string dir;
         for (const std::string& name : change.files) {
             std::string path = card.file(name);
             std::string temporary = temporaryPathFor(path);
-            std::string dir = fs::path(path).parent_path().string();
-            size_t open = indexOf(trace, FILE_OPEN_WRITE, temporary, done);
+            dir = fs::path(path).parent_path().string();
+            size_t open = indexOf(trace, FILE_OPEN_WRITE, temporary);
             size_t write = indexOf(trace, FILE_WRITE, temporary, open);
             size_t flush = indexOf(trace, FILE_SYNC, temporary, write);
             size_t close = indexOf(trace, FILE_CLOSE, temporary, flush);
             size_t rename = indexOf(trace, FILE_RENAME, temporary, close);
-            size_t dirFlush = indexOf(trace, FILE_SYNC, dir, rename);
-            ASSERT_LT(dirFlush, trace.size()) << name << ": open, write, flush, close, rename, directory flush";
+            ASSERT_LT(rename, trace.size()) << name << ": open, write, flush, close, rename";
             EXPECT_EQ(trace[rename].target, path);
+            EXPECT_GT(rename, done) << name << " is renamed after the files before it in the change";
             // Nothing else is written to the file between its flush and the rename.
-            for (size_t i = flush + 1; i < rename; i++) EXPECT_NE(trace[i].kind, FILE_WRITE) << name;
-            done = dirFlush;
+            for (size_t i = flush + 1; i < rename; i++)
+                EXPECT_FALSE(trace[i].kind == FILE_WRITE && trace[i].path == temporary) << name;
+            done = rename;
         }
+        done = indexOf(trace, FILE_SYNC, dir, done);
+        ASSERT_LT(done, trace.size()) << "the directory is flushed after the renames";
         size_t marker = indexOf(trace, FILE_OPEN_WRITE, card.root() + "ann/update");
         if (change.marker) {
             EXPECT_GT(marker, done) << "the change marker comes after the last file is in place";

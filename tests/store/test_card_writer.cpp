@@ -119,6 +119,35 @@ TEST_F(CardWriter, WritesInOrderAndCoalescesWhatWaits) {
     EXPECT_LT(markerMade, trace.size());
 }
 
+// An unlock's records and the summary that counts them reach the writer as
+// one hand-over, so that whenever it takes what waits, the summary cannot
+// go ahead of the records: the summary's temporary file is filled before
+// the records are renamed. A file of the game's own between two unlocks
+// makes the second unlock's records move behind it.
+TEST_F(CardWriter, TheSummaryNeverGoesAheadOfTheRecordsItCounts) {
+    startDefined();
+    const std::string records = card.file(inGame("exp.dat")), summary = card.file(inGame("exp.summary"));
+    fileBlockSyncs(true);
+    fileStartTrace();
+    cardHandOver({{card.file("first"), "1", ""}});
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    expUnlock(1);
+    cardHandOver({{card.file("scores"), "s", ""}});
+    expUnlock(2);
+    fileBlockSyncs(false);
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    std::vector<FileTraceEntry> trace = fileStopTrace();
+
+    EXPECT_EQ(count(trace, FILE_OPEN_WRITE, temporaryPathFor(records)), 1u);
+    size_t summaryFilled = firstIndex(trace, FILE_OPEN_WRITE, temporaryPathFor(summary));
+    size_t recordsRenamed = firstIndex(trace, FILE_RENAME, temporaryPathFor(records));
+    size_t summaryRenamed = firstIndex(trace, FILE_RENAME, temporaryPathFor(summary));
+    EXPECT_LT(summaryFilled, recordsRenamed) << "the records and the summary are written as one";
+    EXPECT_LT(recordsRenamed, summaryRenamed);
+    EXPECT_LT(firstIndex(trace, FILE_RENAME, temporaryPathFor(card.file("scores"))), recordsRenamed);
+    EXPECT_EQ(unlockedOnCard(), (std::vector<int32_t>{1, 2}));
+}
+
 // While the card has not answered, everything this process reads back is
 // what it handed over; another program on the card meets the old whole
 // files, never a part.

@@ -60,10 +60,11 @@ TEST_F(FaultTest, AFailedStepOfAReplacementLeavesTheOldFileWhole) {
 
         EXPECT_EQ(oldRecords, card.read(inGame("exp.dat")));
         expectNoTemporaryFiles();
-        // The unlock holds in memory, is reported, and the summary has it.
+        // The unlock holds in memory and is reported; the summary on the
+        // card never counts more than the records there.
         EXPECT_EQ(1, expIsUnlocked(2));
         EXPECT_EQ((std::vector<Event>{{2, 40, "Deep", "Level 10"}}), events);
-        EXPECT_EQ((std::vector<int32_t>{1, GAME_ACHIEVEMENTS, 40, GAME_POINTS, 2}), int32s(card.read(inGame("exp.summary"))));
+        EXPECT_EQ(oldSummary, card.read(inGame("exp.summary")));
 
         // Once the card works again, the next change writes everything.
         expUnlock(3);
