@@ -21,6 +21,8 @@ trap cleanup EXIT
 
 # shellcheck source=../support/checks.sh
 . "$(dirname "$0")/../support/checks.sh"
+# shellcheck source=../support/display.sh
+. "$(dirname "$0")/../support/display.sh"
 
 # The game's directory: its files, and a score table that any score enters.
 ln -s "$source_dir/data" "$work/game/data"
@@ -29,41 +31,15 @@ printf '\0\0\0\0Nobody\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$work/row"
 for _ in 1 2 3 4 5; do cat "$work/row"; done >"$work/game/records.dat"
 old_records=$(od -An -tx1 "$work/game/records.dat")
 
-# A display of our own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-# A loaded machine can take its time to start the server.
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A display of our own.
+start_display 640x480
 
-cd "$work/game" || exit 1
 # The X11 driver only: when the display refuses the game, SDL would fall back
-# to a text-mode driver and no window would ever come. A display that is
-# still settling gets three tries.
-window=""
-for _ in 1 2 3; do
-    BRAKKAL2_CARD="$work/card" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C \
-        "$binary" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    for _ in $(seq 600); do
-        window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null && break
-    wait "$game_pid"
-    echo "the game found no display (status $?), trying again; it said:"
-    cat "$work/game.log"
-    sleep 1
-done
+# to a text-mode driver and no window would ever come.
+open_window "$work/game" env BRAKKAL2_CARD="$work/card" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C "$binary"
 if [ -z "$window" ]; then
-    status="still running"
-    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; status="ended with status $?"; game_pid=""; }
-    echo "FAILED: no game window (display $DISPLAY, Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo up || echo gone), game $status); the game said:"
+    echo "FAILED: no game window (display $DISPLAY, Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo up || echo gone), game $game_status); the game said:"
     cat "$work/game.log"
     failures=1
     exit 1

@@ -18,21 +18,8 @@ ln -s "$source_dir/lang" "$work/game/lang"
 
 # shellcheck source=../support/checks.sh
 . "$(dirname "$0")/../support/checks.sh"
-
-start_display() {  # start_display WxH: sets DISPLAY
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
-    for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-}
-stop_display() {
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-}
+# shellcheck source=../support/display.sh
+. "$(dirname "$0")/../support/display.sh"
 
 window_size() {  # window_size WINDOW: "WxH"
     local WIDTH=0 HEIGHT=0
@@ -44,23 +31,8 @@ window_size() {  # window_size WINDOW: "WxH"
 while IFS='|' read -r desktop args expected; do
     start_display "$desktop"
     read -ra words <<<"$args"
-    # A display that is still settling gets three tries, as in play_e2e.sh.
-    window=""
-    for _ in 1 2 3; do
-        (cd "$work/game" && exec env BRAKKAL2_CARD="$work/card" HOME="$work/home" SDL_VIDEODRIVER=x11 \
-            SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$binary" "${words[@]}") >"$work/game.log" 2>&1 &
-        game_pid=$!
-        for _ in $(seq 600); do
-            window=$(xdotool search --name '^Brakkal 2$' 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$window" ] && break
-        wait "$game_pid"
-        game_pid=""
-        sleep 1
-    done
+    open_window "$work/game" env BRAKKAL2_CARD="$work/card" HOME="$work/home" SDL_VIDEODRIVER=x11 \
+        SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$binary" "${words[@]}"
     sleep 1
     got=$(window_size "$window")
     check "on $desktop with '${args}' the window is $expected (got $got)" test "$got" = "$expected"
