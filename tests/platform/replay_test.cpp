@@ -374,10 +374,10 @@ TEST(Replay, ARecordingOnAFailingCardKeepsWhatItCan) {
         SCOPED_TRACE(c.name);
         dir.write("best.replay", old);
         fileInjectFault(c.kinds, c.nth, c.kinds == FILE_WRITE ? ENOSPC : EIO, false, "");
-        ASSERT_TRUE(platformStartRecording(dir.file("best.replay")));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(platformStartRecording(dir.file("best.replay")));
         platformRecordWorld(sampleWorld());
         for (int frame = 0; frame < 400; frame++) replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
-        testing::internal::CaptureStderr();
         platformFinishRecording();
         std::string told = testing::internal::GetCapturedStderr();
         fileClearFault();
