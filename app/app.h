@@ -9,6 +9,9 @@
 // Starts the replay or the recording that the options ask for, before
 // anything reads the clock; false when its file cannot be used.
 bool startSessionRecording();
+// Ends them: the replay's report printed, the recording finished and in
+// place. True when a replay was stopped before its recorded end.
+bool finishSessionRecording();
 bool startGame(int argc, char** argv);
 // The first frame's time stamp: the main loop paces its frames from here.
 void startFramePacing();

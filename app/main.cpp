@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/replay_report.h"
 #include "app/replay_world.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -64,19 +63,10 @@ static bool openSession() {
     return true;
 }
 
-// True when a replay was stopped before its recorded end.
-static bool closeSession() {
-    bool stoppedEarly = platformReplaying() && !replayReachedItsEnd();
-    if (platformReplaying()) printReplayReport();
-    platformFinishRecording();
-    platformStopReplay();
-    return stoppedEarly;
-}
-
 // The end of a session: the replay's report, the saves, the launcher. The
 // exit status, when the launcher does not take over.
 static int finishGame() {
-    bool replayStopped = closeSession();
+    bool replayStopped = finishSessionRecording();
     shutDownGame();
     // A replay's private card and score table go once the game has saved.
     leaveReplayWorld();

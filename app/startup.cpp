@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/replay_report.h"
 #include "app/replay_world.h"
 #include "game/achievements.h"
 #include "game/highscores.h"
@@ -39,6 +40,14 @@ bool startSessionRecording() {
                enterReplayWorld(platformReplayWorld());
     if (!options.recordPath.empty()) return platformStartRecording(platformPathFromStart(options.recordPath));
     return true;
+}
+
+bool finishSessionRecording() {
+    bool stoppedEarly = platformReplaying() && !replayReachedItsEnd();
+    if (platformReplaying()) printReplayReport();
+    platformFinishRecording();
+    platformStopReplay();
+    return stoppedEarly;
 }
 
 // The window as the command line asks: --scale sets the size, else it fits

@@ -74,9 +74,10 @@ ReplayWorld replayDefaultWorld();
 
 // False, with platformReplayError() telling why, when the file cannot be
 // written or read. A recording grows in a temporary file beside `path` and
-// takes its place at the first safe point after the world (about five
-// seconds into play) or at its finish, whichever comes first; until then a
-// file already at `path` stays as it was. A recording finished without its
+// takes its place at the first frame after the world, or at its finish if no
+// frame came; until then a file already at `path` stays as it was. From
+// then on the file holds whole records up to the last safe point (every
+// 300 frames), whatever ends the program. A recording finished without its
 // world (a start that failed) is thrown away.
 bool platformStartRecording(const std::string& path);
 void platformFinishRecording();

@@ -79,7 +79,7 @@ check "a relative --replay is read from the start folder" test "$got" = "$short_
 start_game "$here/record.log" --record new.replay
 wait_for "$here/runs/card/exp/activeexp"
 check "a relative BRAKKAL2_CARD is the start folder's card" test -s "$here/runs/card/exp/activeexp"
-# The first safe point comes about five seconds into play.
+# The recording takes the file's place at the first frame.
 for _ in $(seq 300); do [ -s "$here/runs/new.replay" ] && break; sleep 0.1; done
 check "the recording is in place while the game still runs" test -s "$here/runs/new.replay"
 kill -TERM "$game_pid"

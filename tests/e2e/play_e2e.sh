@@ -37,7 +37,7 @@ start_display 640x480
 # The X11 driver only: when the display refuses the game, SDL would fall back
 # to a text-mode driver and no window would ever come.
 open_window "$work/game" env BRAKKAL2_CARD="$work/card" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C "$binary"
+    ASAN_OPTIONS=detect_leaks=0 USER=tester LANG=C "$binary" --record "$work/session.replay"
 if [ -z "$window" ]; then
     echo "FAILED: no game window (display $DISPLAY, Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo up || echo gone), game $game_status); the game said:"
     cat "$work/game.log"
@@ -124,6 +124,11 @@ for _ in $(seq 100); do
 done
 game_pid=""
 check "the game ends with status 0" test "$status" -eq 0
+check "the session's recording is in place" test -s "$work/session.replay"
+check "and no hidden temporary stays beside it" test -z "$(find "$work" -maxdepth 1 -name '.session.replay.*')"
+replayed=$(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    "$binary" --replay "$work/session.replay" --fast 2>"$work/replay.err" | tail -n 1)
+check "it plays to the menu's exit it recorded ($replayed)" grep -q '^frames [0-9]' <<<"$replayed"
 
 # What the other programs on the card see.
 game_dir="$work/card/exp/tester/quenlorix_brakkal2"

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/replay.h"
+#include "platform/input_source.h"
 
 namespace {
 
@@ -12,52 +12,29 @@ struct ScriptedFrame {
 };
 
 std::deque<ScriptedFrame> script;
-ButtonFrame currentFrame;
-WindowEvents currentEvents;
-
-void addPress(ButtonFrame& frame, int button) {
-    if (button < 0 || button >= BUTTON_COUNT) return;
-    if (frame.pressCount < MAX_FRAME_PRESSES) frame.presses[frame.pressCount++] = uint8_t(button);
-}
 
 }  // namespace
 
 // No joystick, no keyboard and no controls file: only the script.
-bool platformOpenButtons() { return true; }
+bool inputOpen() { return true; }
 
-void platformCloseButtons() { headlessClearButtons(); }
+void inputClose() { script.clear(); }
 
-_SDL_Joystick* platformJoystick() { return nullptr; }
+_SDL_Joystick* inputJoystick() { return nullptr; }
 
-void platformReadButtons() {
-    currentEvents = WindowEvents();
-    if (replayNextFrame(currentFrame, currentEvents)) return;
-    if (script.empty()) {
-        currentFrame = ButtonFrame();
-    } else {
-        currentFrame = script.front().buttons;
-        currentEvents = script.front().events;
-        script.pop_front();
-    }
-    replayRecordFrame(currentFrame, currentEvents);
+void inputReadFrame(ButtonFrame& frame, WindowEvents& events) {
+    if (script.empty()) return;
+    frame = script.front().buttons;
+    events = script.front().events;
+    script.pop_front();
 }
 
-const ButtonFrame& platformButtons() { return currentFrame; }
-
-bool platformButtonHeld(int button) {
-    if (button < 0 || button >= BUTTON_COUNT) return false;
-    return (currentFrame.held >> button) & 1u;
-}
-
-const WindowEvents& platformWindowEvents() { return currentEvents; }
+// A replay plays on while the script waits for the frames after it.
+void inputReadWindowEvents(WindowEvents&) {}
 
 void headlessQueueButtons(const ButtonFrame& frame, const WindowEvents& events) { script.push_back({frame, events}); }
 
-void headlessClearButtons() {
-    script.clear();
-    currentFrame = ButtonFrame();
-    currentEvents = WindowEvents();
-}
+void headlessClearButtons() { platformCloseButtons(); }
 
 ButtonFrame buttonsHeld(std::initializer_list<int> held) {
     ButtonFrame frame;
@@ -67,6 +44,6 @@ ButtonFrame buttonsHeld(std::initializer_list<int> held) {
 
 ButtonFrame buttonsPressed(std::initializer_list<int> pressed) {
     ButtonFrame frame = buttonsHeld(pressed);
-    for (int b : pressed) addPress(frame, b);
+    for (int b : pressed) addButtonPress(frame, b);
     return frame;
 }

@@ -1,7 +1,9 @@
 // Scripted buttons: the frames that a test, the benchmark or the bot queues
-// take the place of SDL's input (platform/buttons.cpp) at link time, one
-// frame for each read. Once the queue is empty, nothing is held. A replay
-// still plays its recorded frames, and a recording records these.
+// take the place of SDL's input (platform/sdl_input.cpp) at link time, one
+// frame for each read. Once the queue is empty, nothing is held. They go
+// through the game's own door (platform/buttons.cpp): a replay still plays
+// its recorded frames, a recording records these, and a quit signal closes
+// the window as it does in the game.
 #pragma once
 #include <initializer_list>
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/replay.h"
 #include "tests/headless/headless.h"
+#include "tests/support/failing_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -249,8 +250,9 @@ std::vector<std::string> strayFiles(const ScratchDir& dir, std::initializer_list
 
 // A player's old recording stays until the new one can be played: a start
 // that fails (no world recorded) leaves it untouched, and the new one takes
-// its place at the first safe point or at its finish.
-TEST(Replay, ARecordingReplacesTheOldFileOnlyOnceItCanBePlayed) {
+// its place at its first frame, so that whatever ends the game from there on
+// leaves the new recording in place.
+TEST(Replay, ARecordingReplacesTheOldFileAtItsFirstFrame) {
     ScratchDir dir;
     const std::string old = recordSample(dir, "old.replay");
     dir.write("best.replay", old);
@@ -263,20 +265,133 @@ TEST(Replay, ARecordingReplacesTheOldFileOnlyOnceItCanBePlayed) {
 
     ASSERT_TRUE(platformStartRecording(dir.file("best.replay")));
     platformRecordWorld(sampleWorld());
-    for (int frame = 1; frame < 300; frame++) replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
-    EXPECT_EQ(dir.read("best.replay"), old) << "before the first safe point";
+    EXPECT_EQ(dir.read("best.replay"), old) << "before the first frame";
     replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
-    std::string atSafePoint = dir.read("best.replay");
-    EXPECT_NE(atSafePoint, old) << "the first safe point puts the recording in place";
+    std::string atFirstFrame = dir.read("best.replay");
+    EXPECT_NE(atFirstFrame, old) << "the first frame puts the recording in place";
     EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
-    for (int frame = 0; frame < 50; frame++) replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
+    for (int frame = 0; frame < 349; frame++) replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
     platformFinishRecording();
-    EXPECT_GT(dir.read("best.replay").size(), atSafePoint.size()) << "later frames go to the same file";
+    EXPECT_GT(dir.read("best.replay").size(), atFirstFrame.size()) << "later frames go to the same file";
 
     ASSERT_TRUE(platformStartReplay(dir.file("best.replay"), false)) << platformReplayError();
     EXPECT_EQ(platformReplayFramesRecorded(), 350);
     EXPECT_EQ(platformReplayWorld().playerName, "Annabelle");
     platformStopReplay();
+}
+
+// What a recording holds on the card while the game runs, which is all
+// that a crash or a kill leaves: whole records up to the last safe point,
+// brought up to date every 300 frames, never a record cut in two.
+TEST(Replay, ARecordingInProgressIsAlwaysAWholeReplay) {
+    ScratchDir dir;
+    ASSERT_TRUE(platformStartRecording(dir.file("live.replay")));
+    platformRecordWorld(sampleWorld());
+    const struct {
+        int framesRecorded;
+        int framesOnCard;
+    } steps[] = {
+        {1, 1},      // put in place
+        {300, 1},    // one frame short of the next safe point
+        {301, 301},  // the safe point
+        {700, 601},
+    };
+    int recorded = 0;
+    for (const auto& step : steps) {
+        for (; recorded < step.framesRecorded; recorded++) {
+            replayRecordTicks(uint32_t(recorded) * 16);
+            replayRecordFrame(buttonsPressed({BUTTON_A, BUTTON_LEFT}), WindowEvents());
+        }
+        ASSERT_TRUE(platformStartReplay(dir.file("live.replay"), false)) << platformReplayError();
+        EXPECT_EQ(platformReplayFramesRecorded(), step.framesOnCard) << "after " << recorded << " frames";
+        EXPECT_TRUE(platformReplayWarnings().empty()) << "after " << recorded << " frames";
+        platformStopReplay();
+    }
+    platformFinishRecording();
+    ASSERT_TRUE(platformStartReplay(dir.file("live.replay"), false));
+    EXPECT_EQ(platformReplayFramesRecorded(), 700) << "the finish writes the rest";
+    platformStopReplay();
+}
+
+// The recording's file operations go through the store's file layer, in the
+// order that keeps it whole: the temporary filled and flushed, renamed over
+// the target, the directory flushed; at the finish the rest flushed.
+TEST(Replay, ARecordingReachesTheCardThroughTheFileLayer) {
+    ScratchDir dir;
+    fileStartTrace();
+    ASSERT_TRUE(platformStartRecording(dir.file("traced.replay")));
+    platformRecordWorld(sampleWorld());
+    replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
+    replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
+    platformFinishRecording();
+    std::vector<FileTraceEntry> trace = fileStopTrace();
+
+    std::vector<std::string> steps;
+    for (const FileTraceEntry& entry : trace) {
+        std::string name = std::filesystem::path(entry.path).filename();
+        if (entry.path == dir.path()) name = "DIR";
+        if (name.rfind(".traced.replay.", 0) == 0) name = "TEMP";
+        std::string step = entry.kind == FILE_OPEN_WRITE ? "create " : entry.kind == FILE_OPEN_READ ? "open "
+                         : entry.kind == FILE_WRITE      ? "write "
+                         : entry.kind == FILE_SYNC       ? "sync "
+                         : entry.kind == FILE_RENAME     ? "rename "
+                         : entry.kind == FILE_CLOSE      ? "close "
+                                                         : "other ";
+        step += name;
+        if (entry.kind == FILE_RENAME) step += " to " + std::filesystem::path(entry.target).filename().string();
+        steps.push_back(step);
+    }
+    const std::vector<std::string> expected = {
+        "create TEMP",                       // at the start
+        "write TEMP",  "sync TEMP",          // at the first frame: the header, world and frame on the card,
+        "rename TEMP to traced.replay",      // then in place
+        "open DIR",    "sync DIR", "close DIR",
+        "write TEMP",  "sync TEMP",          // the finish: the second frame
+        "close TEMP",
+    };
+    EXPECT_EQ(steps, expected);
+}
+
+// A card that fails under the recording: before the recording is in place
+// the player's old file stays; after, the recording plays up to where the
+// card failed. Either way the player is told.
+TEST(Replay, ARecordingOnAFailingCardKeepsWhatItCan) {
+    ScratchDir dir;
+    const std::string old = recordSample(dir, "old.replay");
+    const struct {
+        const char* name;
+        int kinds;
+        int nth;  // among the recording's operations of those kinds
+        bool oldKept;
+        int framesPlayable;
+    } cases[] = {
+        {"the first flush fails", FILE_SYNC, 1, true, 0},
+        {"the rename fails", FILE_RENAME, 1, true, 0},
+        {"the card fills up at a later safe point", FILE_WRITE, 2, false, 1},
+        {"the last flush fails", FILE_SYNC, 3, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("best.replay", old);
+        fileInjectFault(c.kinds, c.nth, c.kinds == FILE_WRITE ? ENOSPC : EIO, false, "");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(platformStartRecording(dir.file("best.replay")));
+        platformRecordWorld(sampleWorld());
+        for (int frame = 0; frame < 400; frame++) replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
+        platformFinishRecording();
+        std::string told = testing::internal::GetCapturedStderr();
+        fileClearFault();
+        EXPECT_NE(told.find("brakkal2: the recording"), std::string::npos) << told;
+        EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+        if (c.oldKept) {
+            EXPECT_EQ(dir.read("best.replay"), old);
+            continue;
+        }
+        ASSERT_TRUE(platformStartReplay(dir.file("best.replay"), false)) << platformReplayError();
+        EXPECT_GE(platformReplayFramesRecorded(), c.framesPlayable);
+        EXPECT_EQ(platformReplayWorld().playerName, "Annabelle");
+        platformStopReplay();
+    }
 }
 
 // Only a regular file, or none, is replaced; a link keeps pointing at the
