@@ -1,0 +1,54 @@
+// What every crash state must hold, read with the store's and the game's
+// own readers:
+// - every file of the store and the score table is wholly a version that a
+//   call of the session handed over (or was as the session found it);
+// - "exp.summary" never counts more than "exp.dat" holds;
+// - the change marker is never newer than the files it announces: each of
+//   the game's files is at least the version it had when the kept marker
+//   was made;
+// - "records.dat" is five sane rows: 140 bytes, every name terminated, the
+//   scores best first;
+// - nothing the player was told more than a second before the cut is
+//   missing: an unlocked achievement, a score entered in the table.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tests/reliability/crash_states/crash_states.h"
+
+// Where the checked files are, relative to the card's root.
+struct CardLayout {
+    std::string gameDir;  // without the closing "/"
+    std::string marker;
+    std::string records;
+    std::vector<std::string> profileFiles;
+
+    // A file the check reads: the store's own files of the game, the marker,
+    // the score table and the profile's files. Temporary files, locks and
+    // other programs' files are not.
+    bool checked(const std::string& path) const;
+};
+
+// How long the card has, after the player was told, to keep what he was told.
+const long long REPORTED_KEPT_WITHIN_MS = 1000;
+
+class CardCheck {
+public:
+    CardCheck(const CardLayout& layout, const CrashStates& states);
+    // What the state breaks, one line each; empty when it holds.
+    std::vector<std::string> violations(const CrashState& state, const Cut& cut) const;
+
+private:
+    const CardLayout& layout;
+    const CrashStates& states;
+
+    int contentIn(const CrashState& state, const std::string& path) const;
+    void checkWholeVersions(const CrashState& state, std::vector<std::string>& found) const;
+    void checkSummary(const CrashState& state, std::vector<std::string>& found) const;
+    void checkMarker(const CrashState& state, std::vector<std::string>& found) const;
+    void checkScoreTable(const CrashState& state, std::vector<std::string>& found) const;
+    void checkReported(const CrashState& state, const Cut& cut, std::vector<std::string>& found) const;
+};
+
+// One line for a cut, naming the event it came before.
+std::string describeCut(const Trace& trace, const Cut& cut);

@@ -1,0 +1,197 @@
+#include "tests/reliability/crash_states/sessions.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/achievements.h"
+#include "game/highscores.h"
+#include "game/play_state.h"
+#include "store/exp.h"
+#include "store/formats.h"
+#include "tests/reliability/crash_states/recording_files.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const char* const PROFILE = "ann";
+const char* const PLAYER = "Ann";
+const char* const LANGUAGES[] = {"english", "german"};
+// The player's pause after the last call: every cut after it is long after
+// what the player was told.
+const long long AFTER_THE_LAST_CALL_MS = 2000;
+
+std::string cardRoot;
+
+void useCard() {
+    expSetStoreRoot((cardRoot + "/exp/").c_str());
+    recordsPath = cardRoot + "/records.dat";
+}
+
+void reportUnlock(int id, int, const char*, const char*) {
+    if (id > 0) recorderReportUnlock(id);
+}
+
+std::string textOf(const char* what, int id, const char* language) {
+    return std::string(language) + " " + what + " " + std::to_string(id);
+}
+
+// What the game does at every start: the score table, the store, and the
+// registration of the achievements, their texts and icons as one change.
+void startGame() {
+    highScores.clear();
+    if (!loadHighScores()) appendDefaultHighScores();
+    EXPECT_NE(expInit(GAME_AUTHOR, GAME_TITLE), 0);
+    recorderSettled();
+    expBeginChanges();
+    for (const AchievementDefinition& a : achievementList) expAddAchievement(a.id, a.points, a.flag);
+    for (const char* language : LANGUAGES) {
+        for (const AchievementDefinition& a : achievementList)
+            expSetAchievementText(a.id, textOf("title", a.id, language).c_str(),
+                                  textOf("description", a.id, language).c_str(), language);
+    }
+    for (const AchievementDefinition& a : achievementList)
+        expSetAchievementIcon(a.id, (sourceDir() + "/" + a.icon).c_str());
+    expSetGameIcon((sourceDir() + "/" + GAME_ICON_FILE).c_str());
+    expCommitChanges();
+    expSetNotifyCallback(reportUnlock);
+    recorderSettled();
+}
+
+void unlock(int id) {
+    expUnlock(id);
+    recorderSettled();
+}
+
+// A game over with `points`: the table saves itself when the score enters.
+void endGameWith(int points) {
+    score = points;
+    int32_t before = highlightedRow;
+    highlightedRow = -1;
+    insertHighScore();
+    if (highlightedRow >= 0) recorderReportScore(points, PLAYER);
+    if (highlightedRow < 0) highlightedRow = before;
+    recorderSettled();
+}
+
+// A card as a player has it: the profile, the game registered, an unlock
+// and a best score.
+void knownCard() {
+    useCard();
+    EXPECT_EQ(expCreateProfile(PROFILE, PLAYER, "english"), 1);
+    startGame();
+    unlock(1);
+    endGameWith(650);
+    EXPECT_EQ(expWaitForCard(), 1);
+}
+
+// A copy of the game killed while it writes: a child process whose file
+// layer ends it at its `nth` flush from now.
+void killedWhileWriting(int nth, void (*write)()) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        recorderExitAtSync(nth);
+        write();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer was not cut where it was meant to";
+}
+
+// The known card, with what two writers killed in the middle left: the
+// records' and the summary's new versions beside them, not yet in place,
+// and a score table's.
+void cardWithLeftovers() {
+    knownCard();
+    killedWhileWriting(2, [] { expUnlock(9); });
+    killedWhileWriting(1, [] { endGameWith(800); });
+}
+
+void firstStart() {
+    useCard();
+    EXPECT_EQ(expCreateProfile(PROFILE, PLAYER, "english"), 1);
+    startGame();
+    unlock(ACHIEVEMENT_FALL);
+    endGameWith(610);
+}
+
+}  // namespace
+
+const std::vector<SessionScript>& sessionScripts() {
+    static const std::vector<SessionScript> scripts = {
+        {"an unlock", knownCard, [] { unlock(4); }},
+        {"two unlocks in quick succession", knownCard,
+         [] {
+             unlock(5);
+             // The next frame.
+             recorderIdle(16);
+             unlock(6);
+         }},
+        {"an unlock, then another two seconds later", knownCard,
+         [] {
+             unlock(7);
+             recorderIdle(2000);
+             unlock(8);
+         }},
+        {"a score save", knownCard, [] { endGameWith(700); }},
+        {"a start on a card with leftovers", cardWithLeftovers,
+         [] {
+             useCard();
+             startGame();
+             unlock(9);
+             endGameWith(720);
+         }},
+        {"a first start", [] { useCard(); }, firstStart},
+    };
+    return scripts;
+}
+
+const CardLayout& sessionLayout() {
+    static const CardLayout layout = [] {
+        std::string profile = std::string("exp/") + PROFILE;
+        CardLayout made;
+        made.gameDir = profile + "/" + expstore::makeGameKey(GAME_AUTHOR) + "_" + expstore::makeGameKey(GAME_TITLE);
+        made.marker = profile + "/update";
+        made.records = "records.dat";
+        made.profileFiles = {"exp/activeexp", profile + "/exp.cfg"};
+        return made;
+    }();
+    return layout;
+}
+
+RecordedSession recordSession(const SessionScript& script, const std::string& root) {
+    RecordedSession session;
+    session.name = script.name;
+    session.root = root;
+    cardRoot = root;
+    script.prepare();
+    session.initial = readCardImage(root);
+    recorderStart();
+    script.play();
+    recorderIdle(AFTER_THE_LAST_CALL_MS);
+    session.endMs = recorderNow();
+    session.trace = recorderStop();
+    session.after = readCardImage(root);
+    return session;
+}
+
+CheckResult checkCrashStates(const RecordedSession& session, const Trace& trace, const CardLayout& layout) {
+    const size_t EXAMPLES = 5;
+    CheckResult result;
+    CrashStates states(session.initial, session.root, trace,
+                       [&layout](const std::string& path) { return layout.checked(path); });
+    result.problems = states.problems();
+    CardImage final = states.finalImage();
+    if (final.files != session.after.files || final.directories != session.after.directories)
+        result.problems.push_back("the trace does not end on the card as it really stands");
+    CardCheck check(layout, states);
+    result.states = states.forEach(session.endMs, [&](const CrashState& state, const Cut& cut) {
+        std::vector<std::string> found = check.violations(state, cut);
+        if (found.empty()) return;
+        result.violating++;
+        if (result.examples.size() < EXAMPLES) result.examples.push_back(describeCut(trace, cut) + ": " + found[0]);
+    });
+    return result;
+}
