@@ -27,11 +27,28 @@ bool CardLayout::checked(const std::string& path) const {
 }
 
 CardCheck::CardCheck(const CardLayout& cardLayout, const CrashStates& crashStates)
-    : layout(cardLayout), states(crashStates) {}
+    : layout(cardLayout), states(crashStates) {
+    for (size_t i = 0; i < states.paths().size(); i++) {
+        const std::string& path = states.paths()[i];
+        if (layout.checked(path))
+            checked.push_back({i, path, states.history().of(path), directoryOf(path) == layout.gameDir});
+    }
+    recordsIndex = states.pathIndex(layout.gameDir + "/exp.dat");
+    summaryIndex = states.pathIndex(layout.gameDir + "/exp.summary");
+    tableIndex = states.pathIndex(layout.records);
+    markerIndex = states.pathIndex(layout.marker);
+}
 
-int CardCheck::contentIn(const CrashState& state, const std::string& path) const {
-    auto found = state.find(path);
-    return found == state.end() ? ContentPool::ABSENT : found->second.content;
+int CardCheck::contentIn(const CrashState& state, int index) const {
+    return index < 0 ? ContentPool::ABSENT : state[size_t(index)].content;
+}
+
+const std::vector<AchievementRecord>& CardCheck::recordsIn(const CrashState& state) const {
+    int content = contentIn(state, recordsIndex);
+    auto parsed = parsedRecords.find(content);
+    if (parsed != parsedRecords.end()) return parsed->second;
+    std::string bytes = content == ContentPool::ABSENT ? "" : states.pool().bytes(content);
+    return parsedRecords[content] = parseAchievements(bytes);
 }
 
 std::vector<std::string> CardCheck::violations(const CrashState& state, const Cut& cut) const {
@@ -49,14 +66,11 @@ static std::string sizeOf(const ContentPool& pool, int content) {
 }
 
 void CardCheck::checkWholeVersions(const CrashState& state, std::vector<std::string>& found) const {
-    std::set<std::string> paths;
-    for (const std::string& path : states.history().paths()) paths.insert(path);
-    for (const auto& file : state) paths.insert(file.first);
-    for (const std::string& path : paths) {
-        if (!layout.checked(path)) continue;
-        int content = contentIn(state, path);
-        if (!states.history().settledVersion(path, content))
-            found.push_back(path + " is no version the session handed over (" + sizeOf(states.pool(), content) + ")");
+    for (const Checked& file : checked) {
+        int content = state[file.index].content;
+        if (!file.timeline->settledVersion(content))
+            found.push_back(file.path + " is no version the session handed over (" + sizeOf(states.pool(), content) +
+                            ")");
     }
 }
 
@@ -77,13 +91,11 @@ static ExpSummary countedBy(const std::vector<AchievementRecord>& records) {
 }
 
 void CardCheck::checkSummary(const CrashState& state, std::vector<std::string>& found) const {
-    int summaryContent = contentIn(state, layout.gameDir + "/exp.summary");
+    int summaryContent = contentIn(state, summaryIndex);
     if (summaryContent == ContentPool::ABSENT) return;
     ExpSummary summary = {0, 0, 0, 0, 0};
     parseSummary(states.pool().bytes(summaryContent), summary);
-    int recordsContent = contentIn(state, layout.gameDir + "/exp.dat");
-    std::string records = recordsContent == ContentPool::ABSENT ? "" : states.pool().bytes(recordsContent);
-    ExpSummary counted = countedBy(parseAchievements(records));
+    ExpSummary counted = countedBy(recordsIn(state));
     struct Counter {
         const char* name;
         int32_t summarised, held;
@@ -102,20 +114,19 @@ void CardCheck::checkSummary(const CrashState& state, std::vector<std::string>& 
 }
 
 void CardCheck::checkMarker(const CrashState& state, std::vector<std::string>& found) const {
-    auto marker = state.find(layout.marker);
-    if (marker == state.end() || marker->second.since == 0) return;
-    size_t since = marker->second.since;
-    for (const std::string& path : states.history().paths()) {
-        if (directoryOf(path) != layout.gameDir || !layout.checked(path)) continue;
-        int content = contentIn(state, path);
-        if (!states.history().heldSinceVersionAt(path, since, content))
-            found.push_back("the marker is newer than " + path + " (" + sizeOf(states.pool(), content) +
+    if (markerIndex < 0 || state[size_t(markerIndex)].since == 0) return;
+    size_t since = state[size_t(markerIndex)].since;
+    for (const Checked& file : checked) {
+        if (!file.inGameDir) continue;
+        int content = state[file.index].content;
+        if (!file.timeline->heldSinceVersionAt(since, content))
+            found.push_back("the marker is newer than " + file.path + " (" + sizeOf(states.pool(), content) +
                             ", older than the version it announces)");
     }
 }
 
 void CardCheck::checkScoreTable(const CrashState& state, std::vector<std::string>& found) const {
-    int content = contentIn(state, layout.records);
+    int content = contentIn(state, tableIndex);
     if (content == ContentPool::ABSENT) return;
     const std::string& bytes = states.pool().bytes(content);
     if (bytes.size() != size_t(RECORDS_FILE_BYTES)) {
@@ -134,8 +145,8 @@ void CardCheck::checkScoreTable(const CrashState& state, std::vector<std::string
     }
 }
 
-static bool unlockedIn(const std::string& records, int id) {
-    for (const AchievementRecord& record : parseAchievements(records)) {
+static bool unlockedIn(const std::vector<AchievementRecord>& records, int id) {
+    for (const AchievementRecord& record : records) {
         if (record.id == id) return record.unlocked != 0;
     }
     return false;
@@ -158,11 +169,10 @@ void CardCheck::checkReported(const CrashState& state, const Cut& cut, std::vect
         if (cut.timeMs - event.timeMs <= REPORTED_KEPT_WITHIN_MS) continue;
         std::string told = " told at " + std::to_string(event.timeMs) + " ms";
         if (event.kind == TraceKind::REPORT_UNLOCK) {
-            int content = contentIn(state, layout.gameDir + "/exp.dat");
-            if (content == ContentPool::ABSENT || !unlockedIn(states.pool().bytes(content), event.value))
+            if (!unlockedIn(recordsIn(state), event.value))
                 found.push_back("achievement " + std::to_string(event.value) + " is not unlocked in exp.dat," + told);
         } else if (event.kind == TraceKind::REPORT_SCORE) {
-            int content = contentIn(state, layout.records);
+            int content = contentIn(state, tableIndex);
             if (content == ContentPool::ABSENT || !scoreIn(states.pool().bytes(content), event.value, event.name))
                 found.push_back("the score " + std::to_string(event.value) + " of " + event.name + " is not in " +
                                 layout.records + "," + told);
@@ -187,6 +197,17 @@ static const char* kindName(TraceKind kind) {
     case TraceKind::SETTLED: return "call returned";
     }
     return "?";
+}
+
+std::string describeEvent(const TraceEvent& event) {
+    std::string line = std::to_string(event.timeMs) + " ms " + kindName(event.kind);
+    if (!event.path.empty()) line += " " + event.path;
+    if (!event.target.empty()) line += " to " + event.target;
+    if (event.kind == TraceKind::WRITE) line += " " + std::to_string(event.bytes.size()) + " bytes at " + std::to_string(event.offset);
+    if (event.kind == TraceKind::OPEN && event.created) line += " (made)";
+    if (event.kind == TraceKind::REPORT_UNLOCK || event.kind == TraceKind::REPORT_SCORE) line += " " + std::to_string(event.value);
+    if (event.result < 0) line += " (failed)";
+    return line;
 }
 
 std::string describeCut(const Trace& trace, const Cut& cut) {

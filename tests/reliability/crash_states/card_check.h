@@ -11,8 +11,11 @@
 // - nothing the player was told more than a second before the cut is
 //   missing: an unlocked achievement, a score entered in the table.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
+
+#include "store/formats.h"
 
 #include "tests/reliability/crash_states/crash_states.h"
 
@@ -41,14 +44,30 @@ public:
 private:
     const CardLayout& layout;
     const CrashStates& states;
+    // The files of a state the check reads, with what each held.
+    struct Checked {
+        size_t index;
+        std::string path;
+        const Timeline* timeline;
+        bool inGameDir;
+    };
+    std::vector<Checked> checked;
+    // Indices in a state, -1 when the session never had the file.
+    int recordsIndex, summaryIndex, tableIndex, markerIndex;
+    // The records of each content of "exp.dat", read once.
+    mutable std::map<int, std::vector<expstore::AchievementRecord>> parsedRecords;
 
-    int contentIn(const CrashState& state, const std::string& path) const;
+    int contentIn(const CrashState& state, int index) const;
+    const std::vector<expstore::AchievementRecord>& recordsIn(const CrashState& state) const;
     void checkWholeVersions(const CrashState& state, std::vector<std::string>& found) const;
     void checkSummary(const CrashState& state, std::vector<std::string>& found) const;
     void checkMarker(const CrashState& state, std::vector<std::string>& found) const;
     void checkScoreTable(const CrashState& state, std::vector<std::string>& found) const;
     void checkReported(const CrashState& state, const Cut& cut, std::vector<std::string>& found) const;
 };
+
+// One line for an event of a trace.
+std::string describeEvent(const TraceEvent& event);
 
 // One line for a cut, naming the event it came before.
 std::string describeCut(const Trace& trace, const Cut& cut);

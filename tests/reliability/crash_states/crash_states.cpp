@@ -38,50 +38,45 @@ int ContentPool::intern(const std::string& bytes) {
 }
 
 void CardHistory::note(const std::string& path, size_t events, int content) {
-    std::vector<Version>& held = versions[path];
+    Timeline& timeline = timelines[path];
     // A path first met after the start was not there at the start.
-    if (held.empty() && events > 0) {
-        held.push_back({0, ContentPool::ABSENT});
-        settled[path].insert(ContentPool::ABSENT);
+    if (timeline.versions.empty() && events > 0) {
+        timeline.versions.push_back({0, ContentPool::ABSENT});
+        timeline.settled.insert(ContentPool::ABSENT);
     }
-    if (held.empty() || held.back().content != content) held.push_back({events, content});
+    if (timeline.versions.empty() || timeline.versions.back().content != content)
+        timeline.versions.push_back({events, content});
 }
 
-void CardHistory::noteSettled(const std::string& path, int content) { settled[path].insert(content); }
+void CardHistory::noteSettled(const std::string& path, int content) { timelines[path].settled.insert(content); }
 
-int CardHistory::contentAt(const std::string& path, size_t events) const {
-    auto found = versions.find(path);
-    if (found == versions.end()) return ContentPool::ABSENT;
+const Timeline* CardHistory::of(const std::string& path) const {
+    auto found = timelines.find(path);
+    return found == timelines.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> CardHistory::paths() const {
+    std::vector<std::string> all;
+    for (const auto& timeline : timelines) all.push_back(timeline.first);
+    return all;
+}
+
+int Timeline::contentAt(size_t events) const {
     int content = ContentPool::ABSENT;
-    for (const Version& version : found->second) {
+    for (const Version& version : versions) {
         if (version.from > events) break;
         content = version.content;
     }
     return content;
 }
 
-bool CardHistory::heldSinceVersionAt(const std::string& path, size_t events, int content) const {
-    auto found = versions.find(path);
-    if (found == versions.end()) return content == ContentPool::ABSENT;
-    const std::vector<Version>& held = found->second;
+bool Timeline::heldSinceVersionAt(size_t events, int content) const {
     size_t first = 0;
-    for (size_t i = 0; i < held.size() && held[i].from <= events; i++) first = i;
-    for (size_t i = first; i < held.size(); i++) {
-        if (held[i].content == content) return true;
+    for (size_t i = 0; i < versions.size() && versions[i].from <= events; i++) first = i;
+    for (size_t i = first; i < versions.size(); i++) {
+        if (versions[i].content == content) return true;
     }
     return false;
-}
-
-bool CardHistory::settledVersion(const std::string& path, int content) const {
-    auto found = settled.find(path);
-    if (found == settled.end()) return content == ContentPool::ABSENT;
-    return found->second.count(content) > 0;
-}
-
-std::vector<std::string> CardHistory::paths() const {
-    std::vector<std::string> all;
-    for (const auto& path : versions) all.push_back(path.first);
-    return all;
 }
 
 // ---------------------------------------------------------------------------
@@ -110,6 +105,9 @@ typedef std::map<std::string, Entry> Entries;
 struct EntryChange {
     size_t at;
     std::vector<std::pair<std::string, int>> names;  // NO_NODE: the name goes
+    // It names a directory or a file the check reads: the others change
+    // nothing the check can tell apart, whether they reached the card or not.
+    bool relevant = true;
 };
 
 struct Flush {
@@ -119,6 +117,10 @@ struct Flush {
 
 struct Node {
     bool directory = false;
+    // A directory's path, where it was found or made.
+    std::string path;
+    // A file that was at some moment at a path the check reads.
+    bool mayMatter = false;
     std::string initialBytes;
     Entries initialEntries;
     std::vector<DataChange> data;
@@ -247,6 +249,43 @@ struct CrashStates::Impl {
         }
     }
 
+    // What the states of a cut are made of: for each directory, its changes
+    // the check can see, made and flushed before the cut; for each file the
+    // check may read, its data changes, made and flushed.
+    std::vector<size_t> inputsAt(size_t cut) const {
+        std::vector<size_t> inputs;
+        for (const Node& node : nodes) {
+            size_t made = 0, durable = 0;
+            if (node.directory) {
+                size_t all = changesBefore(node.entryChanges, cut);
+                size_t flushed = std::min(all, durableBefore(node.flushes, cut));
+                for (size_t c = 0; c < all; c++) {
+                    if (!node.entryChanges[c].relevant) continue;
+                    made++;
+                    if (c < flushed) durable++;
+                }
+            } else if (node.mayMatter) {
+                made = changesBefore(node.data, cut);
+                durable = std::min(made, durableBefore(node.flushes, cut));
+            }
+            inputs.push_back(made);
+            inputs.push_back(durable);
+        }
+        return inputs;
+    }
+
+    // The paths of a state, as steps from the root: each directory on the
+    // way (parents first) and each file, a name in one of them (-1: the root).
+    struct Step {
+        int parent;
+        std::string name;
+    };
+    std::vector<Step> dirSteps;
+    std::vector<Step> fileSteps;
+    void stepsTo(const std::vector<std::string>& paths);
+
+    std::vector<CrashState> statesAt(size_t cut);
+
     std::vector<std::pair<std::string, Entry>> livePaths() {
         std::vector<std::pair<std::string, Entry>> found;
         std::set<int> seen;
@@ -254,6 +293,10 @@ struct CrashStates::Impl {
         return found;
     }
 };
+
+static std::string joined(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : dir + "/" + name;
+}
 
 static std::vector<std::string> partsOf(const std::string& relative) {
     std::vector<std::string> parts;
@@ -268,9 +311,16 @@ static std::vector<std::string> partsOf(const std::string& relative) {
     return parts;
 }
 
-CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, const Trace& events,
+CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, const Trace& recorded,
                          std::function<bool(const std::string&)> picks)
-    : root(cardRoot), trace(events), matters(std::move(picks)), model(std::make_shared<Impl>()) {
+    : root(cardRoot), trace(recorded), model(std::make_shared<Impl>()) {
+    // Asked for the same few paths again and again: each answer is kept.
+    auto answers = std::make_shared<std::unordered_map<std::string, bool>>();
+    matters = [picks, answers](const std::string& path) {
+        auto known = answers->find(path);
+        if (known != answers->end()) return known->second;
+        return answers->emplace(path, picks(path)).first->second;
+    };
     Impl& m = *model;
     m.contents = &contents;
     m.troubles = &troubles;
@@ -282,6 +332,8 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         m.nodes[size_t(nodeOf.at(parent))].initialEntries[name] = {node, 0};
         nodeOf[path] = node;
+        m.nodes[size_t(node)].path = path;
+        m.nodes[size_t(node)].mayMatter = matters(path);
     };
     for (const std::string& dir : initial.directories) {
         if (!dir.empty()) place(dir, m.newNode(true));
@@ -327,7 +379,17 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
         return entry == m.nodes[size_t(dir)].liveEntries.end() ? NO_NODE : entry->second.node;
     };
     auto changeEntries = [&](int dir, size_t at, std::vector<std::pair<std::string, int>> names) {
-        EntryChange change{at, std::move(names)};
+        EntryChange change{at, std::move(names), false};
+        for (const auto& entry : change.names) {
+            std::string path = joined(m.nodes[size_t(dir)].path, entry.first);
+            if (entry.second >= 0 && m.nodes[size_t(entry.second)].directory) {
+                m.nodes[size_t(entry.second)].path = path;
+                change.relevant = true;
+            } else if (matters(path)) {
+                if (entry.second >= 0) m.nodes[size_t(entry.second)].mayMatter = true;
+                change.relevant = true;
+            }
+        }
         applyEntries(m.nodes[size_t(dir)].liveEntries, change);
         m.nodes[size_t(dir)].entryChanges.push_back(change);
     };
@@ -474,6 +536,28 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
         noteLive(at + 1);
     }
     noteSettledNow();
+    for (const std::string& path : past.paths()) {
+        if (matters(path)) statePaths.push_back(path);
+    }
+    m.stepsTo(statePaths);
+}
+
+void CrashStates::Impl::stepsTo(const std::vector<std::string>& paths) {
+    std::map<std::string, int> dirIndex;
+    std::function<int(const std::string&)> dirStep = [&](const std::string& dir) {
+        if (dir.empty()) return -1;
+        auto known = dirIndex.find(dir);
+        if (known != dirIndex.end()) return known->second;
+        size_t slash = dir.find_last_of('/');
+        int parent = dirStep(slash == std::string::npos ? "" : dir.substr(0, slash));
+        dirSteps.push_back({parent, slash == std::string::npos ? dir : dir.substr(slash + 1)});
+        return dirIndex[dir] = int(dirSteps.size() - 1);
+    };
+    for (const std::string& path : paths) {
+        size_t slash = path.find_last_of('/');
+        int parent = dirStep(slash == std::string::npos ? "" : path.substr(0, slash));
+        fileSteps.push_back({parent, slash == std::string::npos ? path : path.substr(slash + 1)});
+    }
 }
 
 CardImage CrashStates::finalImage() const {
@@ -490,108 +574,140 @@ CardImage CrashStates::finalImage() const {
 }
 
 size_t CrashStates::forEach(long long endMs, const std::function<void(const CrashState&, const Cut&)>& visit) {
-    Impl& m = *model;
     size_t visited = 0;
     long long timeMs = 0;
+    std::vector<size_t> shownBy;
+    std::vector<CrashState> states;
     for (size_t cut = 0; cut <= trace.size(); cut++) {
         timeMs = cut < trace.size() ? std::max(timeMs, trace[cut].timeMs) : std::max(timeMs, endMs);
-        Cut at{cut, timeMs};
-
-        // Each directory: what is durable, and the subsets of what is not.
-        struct Pending {
-            int node;
-            Entries durable;
-            std::vector<const EntryChange*> changes;
-            std::vector<std::vector<bool>> subsets;
-        };
-        std::vector<Pending> directories;
-        for (size_t i = 0; i < m.nodes.size(); i++) {
-            const Node& node = m.nodes[i];
-            if (!node.directory) continue;
-            Pending dir{int(i), node.initialEntries, {}, {}};
-            size_t made = changesBefore(node.entryChanges, cut);
-            size_t durable = std::min(made, durableBefore(node.flushes, cut));
-            for (size_t c = 0; c < durable; c++) applyEntries(dir.durable, node.entryChanges[c]);
-            for (size_t c = durable; c < made; c++) dir.changes.push_back(&node.entryChanges[c]);
-            dir.subsets = pendingSubsets(dir.changes.size());
-            directories.push_back(std::move(dir));
+        // Cuts apart only by events the check cannot see leave the same states.
+        std::vector<size_t> inputs = model->inputsAt(cut);
+        if (cut == 0 || inputs != shownBy) {
+            states = model->statesAt(cut);
+            shownBy = inputs;
         }
-
-        std::unordered_set<std::string> seen;
-        std::vector<size_t> choice(directories.size(), 0);
-        for (;;) {
-            std::map<int, Entries> entries;
-            for (size_t d = 0; d < directories.size(); d++) {
-                const Pending& dir = directories[d];
-                Entries& these = entries[dir.node] = dir.durable;
-                const std::vector<bool>& kept = dir.subsets[choice[d]];
-                for (size_t c = 0; c < dir.changes.size(); c++) {
-                    if (kept[c]) applyEntries(these, *dir.changes[c]);
-                }
-            }
-            std::vector<std::pair<std::string, Entry>> reached;
-            std::set<int> walked;
-            m.walk(0, "", [&entries](int dir) -> const Entries& { return entries[dir]; }, reached, walked);
-
-            // The files the check reads, and the prefixes of their data.
-            struct Reached {
-                std::string path;
-                int node;
-                size_t entrySince;
-                size_t durable, made;
-            };
-            std::vector<Reached> files;
-            for (const auto& path : reached) {
-                const Node& node = m.nodes[size_t(path.second.node)];
-                if (node.directory || !matters(path.first)) continue;
-                size_t made = changesBefore(node.data, cut);
-                files.push_back({path.first, path.second.node, path.second.since,
-                                 std::min(made, durableBefore(node.flushes, cut)), made});
-            }
-            std::map<int, size_t> prefix;
-            for (const Reached& file : files) prefix[file.node] = file.durable;
-            for (;;) {
-                CrashState state;
-                std::string key;
-                for (const Reached& file : files) {
-                    size_t kept = prefix[file.node];
-                    const Node& node = m.nodes[size_t(file.node)];
-                    size_t since = std::max(file.entrySince, kept > 0 ? node.data[kept - 1].at + 1 : 0);
-                    int content = m.prefixContent(file.node, kept);
-                    state[file.path] = {content, since};
-                    key += file.path + '\0' + std::to_string(content) + ':' + std::to_string(since) + '\0';
-                }
-                if (seen.insert(key).second) {
-                    visit(state, at);
-                    visited++;
-                }
-                // The next combination of prefixes.
-                auto next = prefix.begin();
-                for (; next != prefix.end(); ++next) {
-                    size_t made = 0, durable = 0;
-                    for (const Reached& file : files) {
-                        if (file.node == next->first) {
-                            made = file.made;
-                            durable = file.durable;
-                        }
-                    }
-                    if (next->second < made) {
-                        next->second++;
-                        break;
-                    }
-                    next->second = durable;
-                }
-                if (next == prefix.end()) break;
-            }
-
-            // The next combination of directory subsets.
-            size_t d = 0;
-            for (; d < directories.size(); d++) {
-                if (++choice[d] < directories[d].subsets.size()) break;
-                choice[d] = 0;
-            }
-            if (d == directories.size()) break;
-        }
+        for (const CrashState& state : states) visit(state, Cut{cut, timeMs});
+        visited += states.size();
     }
     return visited;
+}
+
+std::vector<CrashState> CrashStates::Impl::statesAt(size_t cut) {
+    // Each directory: its entries as flushed, and the subsets of the changes
+    // the check can see that may have reached the card too.
+    struct Pending {
+        std::vector<const EntryChange*> changes;
+        std::vector<std::vector<bool>> subsets;
+    };
+    std::vector<Entries> durable(nodes.size());
+    std::vector<Pending> pending;
+    std::vector<int> pendingOf(nodes.size(), -1);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        const Node& node = nodes[i];
+        if (!node.directory) continue;
+        durable[i] = node.initialEntries;
+        size_t made = changesBefore(node.entryChanges, cut);
+        size_t flushed = std::min(made, durableBefore(node.flushes, cut));
+        for (size_t c = 0; c < flushed; c++) applyEntries(durable[i], node.entryChanges[c]);
+        Pending dir;
+        for (size_t c = flushed; c < made; c++) {
+            if (node.entryChanges[c].relevant) dir.changes.push_back(&node.entryChanges[c]);
+        }
+        if (dir.changes.empty()) continue;
+        dir.subsets = pendingSubsets(dir.changes.size());
+        pendingOf[i] = int(pending.size());
+        pending.push_back(std::move(dir));
+    }
+    std::vector<size_t> choice(pending.size(), 0);
+
+    // A name of a directory in the state of `choice`: the last change of it
+    // that reached the card, else what was flushed.
+    auto lookup = [&](int dir, const std::string& name, Entry& found) {
+        if (int p = pendingOf[size_t(dir)]; p >= 0) {
+            const Pending& changed = pending[size_t(p)];
+            const std::vector<bool>& kept = changed.subsets[choice[size_t(p)]];
+            for (size_t c = changed.changes.size(); c-- > 0;) {
+                if (!kept[c]) continue;
+                for (const auto& entry : changed.changes[c]->names) {
+                    if (entry.first != name) continue;
+                    if (entry.second == NO_NODE) return false;
+                    found = {entry.second, changed.changes[c]->at + 1};
+                    return true;
+                }
+            }
+        }
+        auto entry = durable[size_t(dir)].find(name);
+        if (entry == durable[size_t(dir)].end()) return false;
+        found = entry->second;
+        return true;
+    };
+
+    std::vector<CrashState> states;
+    std::unordered_set<std::string> seen;
+    std::vector<int> dirNodes(dirSteps.size());
+    std::vector<Entry> reached(fileSteps.size());
+    for (;;) {
+        for (size_t d = 0; d < dirSteps.size(); d++) {
+            int parent = dirSteps[d].parent < 0 ? 0 : dirNodes[size_t(dirSteps[d].parent)];
+            Entry entry{NO_NODE, 0};
+            bool there = parent != NO_NODE && lookup(parent, dirSteps[d].name, entry);
+            dirNodes[d] = there && nodes[size_t(entry.node)].directory ? entry.node : NO_NODE;
+        }
+        // The files, and the prefixes of their data that may have reached
+        // the card: durable up to `first`, made up to `second`.
+        std::map<int, std::pair<size_t, size_t>> range;
+        for (size_t f = 0; f < fileSteps.size(); f++) {
+            int dir = fileSteps[f].parent < 0 ? 0 : dirNodes[size_t(fileSteps[f].parent)];
+            reached[f] = {NO_NODE, 0};
+            if (dir == NO_NODE || !lookup(dir, fileSteps[f].name, reached[f])) continue;
+            const Node& node = nodes[size_t(reached[f].node)];
+            if (node.directory) {
+                reached[f] = {NO_NODE, 0};
+                continue;
+            }
+            size_t made = changesBefore(node.data, cut);
+            range[reached[f].node] = {std::min(made, durableBefore(node.flushes, cut)), made};
+        }
+        std::map<int, size_t> prefix;
+        for (const auto& file : range) prefix[file.first] = file.second.first;
+        for (;;) {
+            CrashState state(fileSteps.size(), FileInState{ContentPool::ABSENT, 0});
+            std::string key;
+            for (size_t f = 0; f < fileSteps.size(); f++) {
+                if (reached[f].node != NO_NODE) {
+                    int node = reached[f].node;
+                    size_t kept = prefix[node];
+                    size_t dataSince = kept > 0 ? nodes[size_t(node)].data[kept - 1].at + 1 : 0;
+                    state[f] = {prefixContent(node, kept), std::max(reached[f].since, dataSince)};
+                }
+                key.append(reinterpret_cast<const char*>(&state[f].content), sizeof state[f].content);
+                key.append(reinterpret_cast<const char*>(&state[f].since), sizeof state[f].since);
+            }
+            if (seen.insert(key).second) states.push_back(std::move(state));
+            // The next combination of prefixes.
+            auto next = prefix.begin();
+            for (; next != prefix.end(); ++next) {
+                if (next->second < range[next->first].second) {
+                    next->second++;
+                    break;
+                }
+                next->second = range[next->first].first;
+            }
+            if (next == prefix.end()) break;
+        }
+
+        // The next combination of directory subsets.
+        size_t d = 0;
+        for (; d < pending.size(); d++) {
+            if (++choice[d] < pending[d].subsets.size()) break;
+            choice[d] = 0;
+        }
+        if (d == pending.size()) break;
+    }
+    return states;
+}
+
+int CrashStates::pathIndex(const std::string& path) const {
+    auto found = std::find(statePaths.begin(), statePaths.end(), path);
+    return found == statePaths.end() ? -1 : int(found - statePaths.begin());
 }

@@ -38,7 +38,7 @@ CardImage readCardImage(const std::string& root);
 // File contents, each kept once and named by a number.
 class ContentPool {
 public:
-    static const int ABSENT = -1;
+    static constexpr int ABSENT = -1;
     int intern(const std::string& bytes);
     const std::string& bytes(int content) const { return contents[size_t(content)]; }
 
@@ -55,7 +55,8 @@ struct FileInState {
     int content;
     size_t since;
 };
-typedef std::map<std::string, FileInState> CrashState;
+// The files the check reads, by their index in CrashStates::paths().
+typedef std::vector<FileInState> CrashState;
 
 // A cut: the first `events` events of the trace happened; the state lasts
 // until `timeMs` on the session's clock.
@@ -64,28 +65,35 @@ struct Cut {
     long long timeMs;
 };
 
-// What each path held as the session ran, with every event applied: the
+// What one path held as the session ran, with every event applied: the
 // contents it went through, and those it held whenever the session's call
 // returned (the first and the last moment included).
+struct Timeline {
+    struct Version {
+        size_t from;  // events before it began
+        int content;
+    };
+    std::vector<Version> versions;
+    std::set<int> settled;
+
+    // The content once `events` events had happened.
+    int contentAt(size_t events) const;
+    // Whether the path held `content` at some moment from the start of the
+    // version it held after `events` events on.
+    bool heldSinceVersionAt(size_t events, int content) const;
+    bool settledVersion(int content) const { return settled.count(content) > 0; }
+};
+
 class CardHistory {
 public:
     void note(const std::string& path, size_t events, int content);
     void noteSettled(const std::string& path, int content);
-    // The content of `path` once `events` events had happened.
-    int contentAt(const std::string& path, size_t events) const;
-    // Whether `path` held `content` at some moment from the start of the
-    // version it held after `events` events on.
-    bool heldSinceVersionAt(const std::string& path, size_t events, int content) const;
-    bool settledVersion(const std::string& path, int content) const;
+    // Null for a path that never held anything.
+    const Timeline* of(const std::string& path) const;
     std::vector<std::string> paths() const;
 
 private:
-    struct Version {
-        size_t from;
-        int content;
-    };
-    std::map<std::string, std::vector<Version>> versions;
-    std::map<std::string, std::set<int>> settled;
+    std::map<std::string, Timeline> timelines;
 };
 
 // The card's history and its crash states for one session.
@@ -93,7 +101,7 @@ class CrashStates {
 public:
     // Directory entry changes pending at a cut beyond this many are not
     // tried in every subset: see pendingSubsets in crash_states.cpp.
-    static const size_t ALL_SUBSETS_UP_TO = 12;
+    static constexpr size_t ALL_SUBSETS_UP_TO = 12;
 
     // Interprets the trace on the card `initial`, under `root` (the paths
     // of the trace are absolute). `matters` picks the files a state is told
@@ -102,6 +110,11 @@ public:
                 std::function<bool(const std::string&)> matters);
 
     const ContentPool& pool() const { return contents; }
+    // The paths of a state: every file the check reads that the session
+    // had at some moment.
+    const std::vector<std::string>& paths() const { return statePaths; }
+    // Its index in paths(), or -1.
+    int pathIndex(const std::string& path) const;
     const CardHistory& history() const { return past; }
     const Trace& events() const { return trace; }
     // What the card holds with every event applied: the real card after the
@@ -124,6 +137,7 @@ private:
     std::function<bool(const std::string&)> matters;
     ContentPool contents;
     CardHistory past;
+    std::vector<std::string> statePaths;
     std::vector<std::string> troubles;
     std::shared_ptr<Impl> model;
 };

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "game/records_file.h"
@@ -15,9 +17,10 @@
 #include "tests/reliability/crash_states/crash_states.h"
 #include "tests/reliability/crash_states/sessions.h"
 #include "tests/reliability/crash_states/trace_edits.h"
-#include "tests/support/test_support.h"
 
 using namespace expstore;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,17 +31,47 @@ std::string describe(const CheckResult& result) {
     return text;
 }
 
+// A card of its own for one session, in memory when the machine has
+// /dev/shm: the recording flushes for real, and a disk would only slow it.
+class MemoryCard {
+public:
+    MemoryCard() {
+        std::string pattern = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/brakkal2-crash-XXXXXX");
+        dir = mkdtemp(&pattern[0]);
+    }
+    ~MemoryCard() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    MemoryCard(const MemoryCard&) = delete;
+    MemoryCard& operator=(const MemoryCard&) = delete;
+
+    std::string dir;
+};
+
 // Every session, recorded once for all the tests of this program.
 const std::vector<RecordedSession>& recordedSessions() {
     static const std::vector<RecordedSession> sessions = [] {
         std::vector<RecordedSession> recorded;
+        // BRAKKAL2_CRASH_TRACE=1 prints what each session did.
+        const char* print = getenv("BRAKKAL2_CRASH_TRACE");
         for (const SessionScript& script : sessionScripts()) {
-            ScratchDir card;
-            recorded.push_back(recordSession(script, card.path()));
+            MemoryCard card;
+            recorded.push_back(recordSession(script, card.dir));
+            if (!print || *print != '1') continue;
+            std::cout << script.name << ":\n";
+            for (const TraceEvent& event : recorded.back().trace) std::cout << "  " << describeEvent(event) << "\n";
         }
         return recorded;
     }();
     return sessions;
+}
+
+const RecordedSession& sessionNamed(const std::string& name) {
+    for (const RecordedSession& session : recordedSessions()) {
+        if (session.name == name) return session;
+    }
+    abort();
 }
 
 std::string absoluteGameDir(const RecordedSession& session) { return session.root + "/" + sessionLayout().gameDir; }
@@ -72,9 +105,11 @@ TEST(CrashStates, EverySessionLeavesOnlyWholeCards) {
 }
 
 // With the directory flushed between the records' rename and the
-// summary's, no cut leaves the summary ahead of the records it counts.
-TEST(CrashStates, AFlushBetweenTheRenamesKeepsEveryCardWhole) {
-    std::vector<CheckResult> results = checkEverySession(flushedBetweenRenames, "flushed between the renames");
+// summary's, and each new directory flushed into its parent, no cut leaves
+// the summary ahead of the records it counts, or loses what the player was
+// told.
+TEST(CrashStates, TheOrderThatHoldsWithoutAJournalKeepsEveryCardWhole) {
+    std::vector<CheckResult> results = checkEverySession(flushedInTheOrderThatHolds, "in the order that holds");
     size_t states = 0;
     for (size_t i = 0; i < results.size(); i++) {
         states += results[i].states;
@@ -87,7 +122,7 @@ TEST(CrashStates, AFlushBetweenTheRenamesKeepsEveryCardWhole) {
 // flush after both: a card that keeps the summary's new entry without the
 // records' shows a summary ahead of its records, and the check says so.
 TEST(CrashStates, RenamesBackToBackLeaveTheSummaryAheadOfTheRecords) {
-    const RecordedSession& session = recordedSessions()[0];
+    const RecordedSession& session = sessionNamed("an unlock");
     Trace trace = renamedBackToBack(session.trace, absoluteGameDir(session));
     CheckResult result = checkCrashStates(session, trace, sessionLayout());
     std::cout << "renamed back to back, " << session.name << ": " << result.states << " crash states, "
@@ -97,6 +132,23 @@ TEST(CrashStates, RenamesBackToBackLeaveTheSummaryAheadOfTheRecords) {
     for (const std::string& example : result.examples)
         summaryAhead = summaryAhead || example.find("exp.summary counts 2 unlocked where exp.dat holds 1") != std::string::npos;
     EXPECT_TRUE(summaryAhead) << describe(result);
+}
+
+// The game's directory, made at the first start, never flushed into the
+// profile's directory: a cut, however long after, can take the directory
+// with everything in it, the first unlock too, and the check says so.
+TEST(CrashStates, ANewDirectoryNeverFlushedIntoItsParentLosesTheFirstUnlock) {
+    const RecordedSession& session = sessionNamed("a first start");
+    std::string gameDir = absoluteGameDir(session);
+    std::string profileDir = gameDir.substr(0, gameDir.find_last_of('/'));
+    Trace trace = withoutFlushesOf(flushedBetweenRenames(session.trace, gameDir), profileDir);
+    CheckResult result = checkCrashStates(session, trace, sessionLayout());
+    std::cout << "the profile's directory never flushed, " << session.name << ": " << result.states
+              << " crash states, " << result.violating << " violating\n";
+    bool lost = false;
+    for (const std::string& example : result.examples)
+        lost = lost || example.find("achievement 4 is not unlocked") != std::string::npos;
+    EXPECT_TRUE(lost) << "the check missed the lost directory" << describe(result);
 }
 
 // ---------------------------------------------------------------------------
@@ -159,7 +211,9 @@ public:
         TraceEvent& event = add(TraceKind::WRITE, "");
         event.fd = fd;
         event.bytes = bytes;
+        event.offset = offsets[fd];
         event.result = (long long)bytes.size();
+        offsets[fd] += event.result;
     }
     void truncate(int fd) { add(TraceKind::TRUNCATE, "").fd = fd; }
     void sync(int fd) { add(TraceKind::SYNC, "").fd = fd; }
@@ -189,6 +243,7 @@ public:
 
 private:
     int nextFd = 3;
+    std::map<int, long long> offsets;
 
     TraceEvent& add(TraceKind kind, const std::string& path) {
         TraceEvent event;
@@ -315,15 +370,16 @@ TEST(CrashStateCheck, BuildsWhatAPowerCutCanLeave) {
     CardLayout layout = handLayout();
     CrashStates states(handCard(), ROOT, trace.events, [&layout](const std::string& path) { return layout.checked(path); });
     ASSERT_TRUE(states.problems().empty()) << states.problems()[0];
+    size_t records = size_t(states.pathIndex(GAME + "/exp.dat")), table = size_t(states.pathIndex("records.dat"));
     std::map<size_t, std::set<std::string>> recordsAt, tablesAt;
     states.forEach(0, [&](const CrashState& state, const Cut& cut) {
-        recordsAt[cut.events].insert(states.pool().bytes(state.at(GAME + "/exp.dat").content));
-        tablesAt[cut.events].insert(states.pool().bytes(state.at("records.dat").content));
+        recordsAt[cut.events].insert(states.pool().bytes(state[records].content));
+        tablesAt[cut.events].insert(states.pool().bytes(state[table].content));
     });
     EXPECT_EQ(recordsAt[renamed], (std::set<std::string>{recordsWith(0), recordsWith(1)}));
     EXPECT_EQ(recordsAt[flushed], (std::set<std::string>{recordsWith(1)}));
-    std::string table = defaultTable();
-    std::set<std::string> cutWrites = {table, "ab" + table.substr(2), "abcd" + table.substr(4)};
+    std::string old = defaultTable();
+    std::set<std::string> cutWrites = {old, "ab" + old.substr(2), "abcd" + old.substr(4)};
     EXPECT_EQ(tablesAt[trace.events.size()], cutWrites);
 }
 

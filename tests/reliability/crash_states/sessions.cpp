@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "game/achievements.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
@@ -178,7 +180,7 @@ RecordedSession recordSession(const SessionScript& script, const std::string& ro
 }
 
 CheckResult checkCrashStates(const RecordedSession& session, const Trace& trace, const CardLayout& layout) {
-    const size_t EXAMPLES = 5;
+    const size_t EXAMPLES = 8;
     CheckResult result;
     CrashStates states(session.initial, session.root, trace,
                        [&layout](const std::string& path) { return layout.checked(path); });
@@ -187,11 +189,16 @@ CheckResult checkCrashStates(const RecordedSession& session, const Trace& trace,
     if (final.files != session.after.files || final.directories != session.after.directories)
         result.problems.push_back("the trace does not end on the card as it really stands");
     CardCheck check(layout, states);
+    std::set<std::string> kinds;
     result.states = states.forEach(session.endMs, [&](const CrashState& state, const Cut& cut) {
         std::vector<std::string> found = check.violations(state, cut);
         if (found.empty()) return;
         result.violating++;
-        if (result.examples.size() < EXAMPLES) result.examples.push_back(describeCut(trace, cut) + ": " + found[0]);
+        // The first cut of each kind of violation (told apart by how it begins).
+        for (const std::string& violation : found) {
+            if (result.examples.size() < EXAMPLES && kinds.insert(violation.substr(0, 24)).second)
+                result.examples.push_back(describeCut(trace, cut) + ": " + violation);
+        }
     });
     return result;
 }

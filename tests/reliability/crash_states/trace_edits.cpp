@@ -63,27 +63,64 @@ Trace renamedBackToBack(const Trace& trace, const std::string& gameDir) {
     return edited;
 }
 
+namespace {
+
+// Opens `dir`, flushes it and closes it again right after the event `at`.
+void addFlushAfter(Trace& trace, size_t at, const std::string& dir) {
+    static int descriptor = ADDED_DESCRIPTOR;
+    TraceEvent open;
+    open.kind = TraceKind::OPEN;
+    open.path = dir;
+    open.flags = O_RDONLY | O_DIRECTORY;
+    open.fd = descriptor++;
+    open.result = open.fd;
+    open.timeMs = trace[at].timeMs;
+    TraceEvent flush = open;
+    flush.kind = TraceKind::SYNC;
+    flush.result = 0;
+    TraceEvent close = flush;
+    close.kind = TraceKind::CLOSE;
+    trace.insert(trace.begin() + long(at) + 1, {open, flush, close});
+}
+
+std::string parentOf(const std::string& path) {
+    std::string entry = withoutClosingSlash(path);
+    size_t slash = entry.find_last_of('/');
+    return slash == 0 ? "/" : entry.substr(0, slash);
+}
+
+}  // namespace
+
 Trace flushedBetweenRenames(const Trace& trace, const std::string& gameDir) {
     std::string dir = withoutClosingSlash(gameDir);
     Trace edited = trace;
-    int descriptor = ADDED_DESCRIPTOR;
     for (size_t i = 0; i < edited.size(); i++) {
         if (!renamedOnto(edited[i], dir + "/exp.dat")) continue;
         size_t summary = summaryRenameAfter(edited, i, dir);
         size_t first = 0, last = 0;
         if (summary == edited.size() || flushBetween(edited, i, summary, dir, first, last)) continue;
-        TraceEvent open;
-        open.kind = TraceKind::OPEN;
-        open.path = dir;
-        open.flags = O_RDONLY | O_DIRECTORY;
-        open.fd = open.result = descriptor++;
-        TraceEvent flush = open;
-        flush.kind = TraceKind::SYNC;
-        flush.result = 0;
-        TraceEvent close = flush;
-        close.kind = TraceKind::CLOSE;
-        for (TraceEvent* event : {&open, &flush, &close}) event->timeMs = edited[i].timeMs;
-        edited.insert(edited.begin() + long(i) + 1, {open, flush, close});
+        addFlushAfter(edited, i, dir);
+    }
+    return edited;
+}
+
+Trace flushedAfterNewDirectories(const Trace& trace) {
+    Trace edited = trace;
+    for (size_t i = 0; i < edited.size(); i++) {
+        if (edited[i].kind == TraceKind::MAKE_DIR && edited[i].result == 0) addFlushAfter(edited, i, parentOf(edited[i].path));
+    }
+    return edited;
+}
+
+Trace flushedInTheOrderThatHolds(const Trace& trace, const std::string& gameDir) {
+    return flushedAfterNewDirectories(flushedBetweenRenames(trace, gameDir));
+}
+
+Trace withoutFlushesOf(const Trace& trace, const std::string& dir) {
+    std::string path = withoutClosingSlash(dir);
+    Trace edited;
+    for (const TraceEvent& event : trace) {
+        if (!flushOf(event, path)) edited.push_back(event);
     }
     return edited;
 }

@@ -1,6 +1,6 @@
-// A recorded trace with the directory flush around the records' and the
-// summary's renames moved: the orders the check is shown to tell apart,
-// whatever order the store linked into the test writes in.
+// A recorded trace with directory flushes moved, added or taken away: the
+// orders the check is shown to tell apart, whatever order the store linked
+// into the test writes in.
 #pragma once
 #include <string>
 
@@ -14,3 +14,13 @@ Trace renamedBackToBack(const Trace& trace, const std::string& gameDir);
 // The directory flushed after the records' rename and before the
 // summary's, where no flush stands between them yet.
 Trace flushedBetweenRenames(const Trace& trace, const std::string& gameDir);
+
+// Each new directory flushed into its parent right after it is made, so
+// that what is written into it cannot outlast the directory itself.
+Trace flushedAfterNewDirectories(const Trace& trace);
+
+// Both of the above: the order that holds on a card without a journal.
+Trace flushedInTheOrderThatHolds(const Trace& trace, const std::string& gameDir);
+
+// Every flush of the directory `dir` (absolute) taken away.
+Trace withoutFlushesOf(const Trace& trace, const std::string& dir);
