@@ -192,6 +192,7 @@ static const char* kindName(TraceKind kind) {
     case TraceKind::UNLINK: return "unlink";
     case TraceKind::MAKE_DIR: return "make directory";
     case TraceKind::LOCK: return "lock";
+    case TraceKind::UNLOCK: return "unlock";
     case TraceKind::REPORT_UNLOCK: return "report of an unlock";
     case TraceKind::REPORT_SCORE: return "report of a score";
     case TraceKind::SETTLED: return "call returned";

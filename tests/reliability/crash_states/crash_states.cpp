@@ -529,6 +529,7 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
             noteSettledNow();
             break;
         case TraceKind::LOCK:
+        case TraceKind::UNLOCK:
         case TraceKind::REPORT_UNLOCK:
         case TraceKind::REPORT_SCORE:
             break;

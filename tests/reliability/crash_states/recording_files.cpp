@@ -1,6 +1,7 @@
 #include "tests/reliability/crash_states/recording_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,6 +229,23 @@ int fileUnlink(const std::string& path) {
     int result = unlink(path.c_str());
     int error = errno;
     logged(eventAt(TraceKind::UNLINK, path, result), ENTRY_CHANGE_MS);
+    errno = error;
+    return result;
+}
+
+// The advisory lock of a game's directory, where the store takes one.
+int fileLock(int fd) {
+    int result = flock(fd, LOCK_EX | LOCK_NB);
+    int error = errno;
+    logged(eventOn(TraceKind::LOCK, fd, result), 0);
+    errno = error;
+    return result;
+}
+
+int fileUnlock(int fd) {
+    int result = flock(fd, LOCK_UN);
+    int error = errno;
+    logged(eventOn(TraceKind::UNLOCK, fd, result), 0);
     errno = error;
     return result;
 }

@@ -16,7 +16,8 @@ enum class TraceKind {
     RENAME_NEW,  // path to target, only where nothing stood
     UNLINK,      // path
     MAKE_DIR,    // path
-    LOCK,        // fd; changes nothing on the card
+    LOCK,        // fd; neither changes anything on the card
+    UNLOCK,      // fd
     // Not operations: what the player was told, and the moments when the
     // session's call returned, when every file is a version it hands over.
     REPORT_UNLOCK,  // value: the achievement
