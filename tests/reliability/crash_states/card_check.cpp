@@ -19,7 +19,7 @@ static std::string nameOf(const std::string& path) {
 }
 
 bool CardLayout::checked(const std::string& path) const {
-    if (path == marker || path == records) return true;
+    if (path == marker || path == records || (!recording.empty() && path == recording)) return true;
     for (const std::string& file : profileFiles) {
         if (path == file) return true;
     }
@@ -30,13 +30,14 @@ CardCheck::CardCheck(const CardLayout& cardLayout, const CrashStates& crashState
     : layout(cardLayout), states(crashStates) {
     for (size_t i = 0; i < states.paths().size(); i++) {
         const std::string& path = states.paths()[i];
-        if (layout.checked(path))
+        if (layout.checked(path) && path != layout.recording)
             checked.push_back({i, path, states.history().of(path), directoryOf(path) == layout.gameDir});
     }
     recordsIndex = states.pathIndex(layout.gameDir + "/exp.dat");
     summaryIndex = states.pathIndex(layout.gameDir + "/exp.summary");
     tableIndex = states.pathIndex(layout.records);
     markerIndex = states.pathIndex(layout.marker);
+    recordingIndex = layout.recording.empty() ? -1 : states.pathIndex(layout.recording);
 }
 
 int CardCheck::contentIn(const CrashState& state, int index) const {
@@ -58,6 +59,7 @@ std::vector<std::string> CardCheck::violations(const CrashState& state, const Cu
     checkMarker(state, found);
     checkScoreTable(state, found);
     checkReported(state, cut, found);
+    checkRecording(state, cut, found);
     return found;
 }
 
@@ -180,6 +182,46 @@ void CardCheck::checkReported(const CrashState& state, const Cut& cut, std::vect
     }
 }
 
+// Whether the player was told of a finished recording more than a second
+// before the cut.
+static bool recordingFinishedBefore(const Trace& trace, const Cut& cut) {
+    for (size_t at = 0; at < cut.events; at++) {
+        if (trace[at].kind == TraceKind::REPORT_RECORDING && cut.timeMs - trace[at].timeMs > REPORTED_KEPT_WITHIN_MS)
+            return true;
+    }
+    return false;
+}
+
+void CardCheck::checkRecording(const CrashState& state, const Cut& cut, std::vector<std::string>& found) const {
+    if (recordingIndex < 0) return;
+    const Timeline& timeline = *states.history().of(layout.recording);
+    int content = state[size_t(recordingIndex)].content;
+    if (timeline.versions.size() < 2) {
+        if (recordingFinishedBefore(states.events(), cut)) found.push_back("the finished recording was never in place");
+        return;
+    }
+    int old = timeline.versions.front().content;
+    int last = timeline.versions.back().content;
+    bool finished = recordingFinishedBefore(states.events(), cut);
+    if (content == old && content != last) {
+        if (finished) found.push_back("the finished recording is not in place: " + layout.recording + " is the old file");
+        return;
+    }
+    const std::string& recorded = states.pool().bytes(last);
+    // What the first safe point put in place: the version after the old one.
+    const std::string& placed = states.pool().bytes(timeline.versions[1].content);
+    const std::string bytes = content == ContentPool::ABSENT ? "" : states.pool().bytes(content);
+    if (content == ContentPool::ABSENT || recorded.compare(0, bytes.size(), bytes) != 0 || bytes.size() > recorded.size())
+        found.push_back(layout.recording + " is neither the old file nor a beginning of the recording (" +
+                        sizeOf(states.pool(), content) + ")");
+    else if (bytes.size() < placed.size())
+        found.push_back(layout.recording + " holds " + std::to_string(bytes.size()) +
+                        " bytes, less than its first safe point put in place (" + std::to_string(placed.size()) + ")");
+    else if (finished && content != last)
+        found.push_back("the finished recording is cut: " + std::to_string(bytes.size()) + " of " +
+                        std::to_string(recorded.size()) + " bytes");
+}
+
 static const char* kindName(TraceKind kind) {
     switch (kind) {
     case TraceKind::OPEN: return "open";
@@ -195,6 +237,7 @@ static const char* kindName(TraceKind kind) {
     case TraceKind::UNLOCK: return "unlock";
     case TraceKind::REPORT_UNLOCK: return "report of an unlock";
     case TraceKind::REPORT_SCORE: return "report of a score";
+    case TraceKind::REPORT_RECORDING: return "report of a finished recording";
     case TraceKind::SETTLED: return "call returned";
     }
     return "?";

@@ -9,7 +9,11 @@
 // - "records.dat" is five sane rows: 140 bytes, every name terminated, the
 //   scores best first;
 // - nothing the player was told more than a second before the cut is
-//   missing: an unlocked achievement, a score entered in the table.
+//   missing: an unlocked achievement, a score entered in the table, a
+//   finished recording;
+// - a recording, which grows in place once its first safe point put it
+//   there, is the old file, or a beginning of the new recording that holds
+//   at least what that first safe point put in place.
 #pragma once
 #include <map>
 #include <string>
@@ -24,6 +28,7 @@ struct CardLayout {
     std::string gameDir;  // without the closing "/"
     std::string marker;
     std::string records;
+    std::string recording;  // "" for none
     std::vector<std::string> profileFiles;
 
     // A file the check reads: the store's own files of the game, the marker,
@@ -44,7 +49,8 @@ public:
 private:
     const CardLayout& layout;
     const CrashStates& states;
-    // The files of a state the check reads, with what each held.
+    // The files of a state the check reads, with what each held (the
+    // recording apart: it is not replaced whole).
     struct Checked {
         size_t index;
         std::string path;
@@ -53,7 +59,7 @@ private:
     };
     std::vector<Checked> checked;
     // Indices in a state, -1 when the session never had the file.
-    int recordsIndex, summaryIndex, tableIndex, markerIndex;
+    int recordsIndex, summaryIndex, tableIndex, markerIndex, recordingIndex;
     // The records of each content of "exp.dat", read once.
     mutable std::map<int, std::vector<expstore::AchievementRecord>> parsedRecords;
 
@@ -64,6 +70,7 @@ private:
     void checkMarker(const CrashState& state, std::vector<std::string>& found) const;
     void checkScoreTable(const CrashState& state, std::vector<std::string>& found) const;
     void checkReported(const CrashState& state, const Cut& cut, std::vector<std::string>& found) const;
+    void checkRecording(const CrashState& state, const Cut& cut, std::vector<std::string>& found) const;
 };
 
 // One line for an event of a trace.

@@ -532,6 +532,7 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
         case TraceKind::UNLOCK:
         case TraceKind::REPORT_UNLOCK:
         case TraceKind::REPORT_SCORE:
+        case TraceKind::REPORT_RECORDING:
             break;
         }
         noteLive(at + 1);

@@ -76,46 +76,38 @@ const RecordedSession& sessionNamed(const std::string& name) {
 
 std::string absoluteGameDir(const RecordedSession& session) { return session.root + "/" + sessionLayout().gameDir; }
 
-// Checks every session with its trace edited by `edit`, prints how many
-// states each had, and returns the results in the sessions' order.
-std::vector<CheckResult> checkEverySession(Trace (*edit)(const Trace&, const std::string&), const char* order) {
-    std::vector<CheckResult> results;
+// Checks every session that this build lets the recording see, with its
+// trace edited by `edit`, prints how many states each had, and expects no
+// violation in any; false when the sessions had fewer than `atLeast` states.
+void expectEverySessionWhole(Trace (*edit)(const Trace&, const std::string&), const char* order, size_t atLeast) {
     size_t states = 0, violating = 0;
     for (const RecordedSession& session : recordedSessions()) {
+        if (!session.leftOut.empty()) {
+            std::cout << order << ", " << session.name << ": left out, " << session.leftOut << "\n";
+            continue;
+        }
         Trace trace = edit ? edit(session.trace, absoluteGameDir(session)) : session.trace;
-        results.push_back(checkCrashStates(session, trace, sessionLayout()));
-        const CheckResult& result = results.back();
+        CheckResult result = checkCrashStates(session, trace, sessionLayout());
         std::cout << order << ", " << session.name << ": " << trace.size() << " events, " << result.states
                   << " crash states, " << result.violating << " violating\n";
         states += result.states;
         violating += result.violating;
         EXPECT_TRUE(result.problems.empty()) << session.name << describe(result);
+        EXPECT_EQ(result.violating, 0u) << session.name << describe(result);
     }
     std::cout << order << ": " << states << " crash states checked in all, " << violating << " violating\n";
-    return results;
+    EXPECT_GE(states, atLeast) << "too few states to show anything";
 }
 
 // The store as linked into this program, in the order it writes.
-TEST(CrashStates, EverySessionLeavesOnlyWholeCards) {
-    std::vector<CheckResult> results = checkEverySession(nullptr, "as written");
-    for (size_t i = 0; i < results.size(); i++) {
-        EXPECT_GT(results[i].states, 0u);
-        EXPECT_EQ(results[i].violating, 0u) << recordedSessions()[i].name << describe(results[i]);
-    }
-}
+TEST(CrashStates, EverySessionLeavesOnlyWholeCards) { expectEverySessionWhole(nullptr, "as written", 1000); }
 
 // With the directory flushed between the records' rename and the
 // summary's, and each new directory flushed into its parent, no cut leaves
 // the summary ahead of the records it counts, or loses what the player was
 // told.
 TEST(CrashStates, TheOrderThatHoldsWithoutAJournalKeepsEveryCardWhole) {
-    std::vector<CheckResult> results = checkEverySession(flushedInTheOrderThatHolds, "in the order that holds");
-    size_t states = 0;
-    for (size_t i = 0; i < results.size(); i++) {
-        states += results[i].states;
-        EXPECT_EQ(results[i].violating, 0u) << recordedSessions()[i].name << describe(results[i]);
-    }
-    EXPECT_GT(states, 1000u) << "too few states to show anything";
+    expectEverySessionWhole(flushedInTheOrderThatHolds, "in the order that holds", 1000);
 }
 
 // The records and the summary renamed back to back with one directory
@@ -164,6 +156,7 @@ CardLayout handLayout() {
     layout.gameDir = GAME;
     layout.marker = MARKER;
     layout.records = "records.dat";
+    layout.recording = "new.replay";
     return layout;
 }
 
@@ -191,6 +184,7 @@ CardImage handCard() {
     card.files[GAME + "/exp.summary"] = summaryWith(0);
     card.files[MARKER] = "";
     card.files["records.dat"] = defaultTable();
+    card.files["new.replay"] = "an earlier recording";
     return card;
 }
 
@@ -221,6 +215,7 @@ public:
     void rename(const std::string& from, const std::string& to) { add(TraceKind::RENAME, from).target = ROOT + "/" + to; }
     void settled() { add(TraceKind::SETTLED, ""); }
     void toldUnlock(int id) { add(TraceKind::REPORT_UNLOCK, "").value = id; }
+    void toldRecordingFinished() { add(TraceKind::REPORT_RECORDING, ""); }
 
     // A new file beside `name`, whole and flushed, not yet in place.
     void filled(const std::string& name, const std::string& bytes) {
@@ -316,6 +311,30 @@ const HandCase HAND_CASES[] = {
          trace.settled();
      },
      "the marker is newer than exp/ann/game/exp.dat"},
+    {"a recording renamed into place before its data is flushed",
+     [](HandTrace& trace) {
+         int fd = trace.open(ROOT + "/.new.replay.x", O_WRONLY | O_CREAT | O_EXCL, true);
+         trace.write(fd, "header and world");
+         trace.rename(ROOT + "/.new.replay.x", "new.replay");
+         trace.flushDir("");
+         trace.sync(fd);
+         trace.close(fd);
+         trace.settled();
+     },
+     "new.replay holds 0 bytes, less than its first safe point put in place"},
+    {"a recording finished without a flush",
+     [](HandTrace& trace) {
+         int fd = trace.open(ROOT + "/.new.replay.x", O_WRONLY | O_CREAT | O_EXCL, true);
+         trace.write(fd, "header and world");
+         trace.sync(fd);
+         trace.rename(ROOT + "/.new.replay.x", "new.replay");
+         trace.flushDir("");
+         trace.write(fd, ", frames");
+         trace.close(fd);
+         trace.toldRecordingFinished();
+         trace.settled();
+     },
+     "the finished recording is cut: 16 of 24 bytes"},
     {"a score table handed over out of order",
      [](HandTrace& trace) {
          std::vector<ScoreEntry> rows = decodeScoreRows(defaultTable());

@@ -112,6 +112,8 @@ void recorderReportUnlock(int id) { report(TraceKind::REPORT_UNLOCK, id, ""); }
 
 void recorderReportScore(int score, const std::string& name) { report(TraceKind::REPORT_SCORE, score, name); }
 
+void recorderReportRecording() { report(TraceKind::REPORT_RECORDING, 0, ""); }
+
 void recorderExitAtSync(int nth) {
     std::lock_guard<std::mutex> held(lockOfLayer());
     syncsUntilExit = nth;

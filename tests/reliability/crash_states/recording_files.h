@@ -21,6 +21,7 @@ void recorderSettled();
 // What the player was told: an achievement unlocked, a score saved.
 void recorderReportUnlock(int id);
 void recorderReportScore(int score, const std::string& name);
+void recorderReportRecording();
 
 // A writer killed in the middle of its work: the `nth` flush from now on
 // ends the process at once (0: never), before it flushes anything.

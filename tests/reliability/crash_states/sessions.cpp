@@ -9,6 +9,8 @@
 #include "game/achievements.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
+#include "platform/buttons.h"
+#include "platform/replay.h"
 #include "store/exp.h"
 #include "store/formats.h"
 #include "tests/reliability/crash_states/recording_files.h"
@@ -111,6 +113,36 @@ void cardWithLeftovers() {
     killedWhileWriting(1, [] { endGameWith(800); });
 }
 
+const char* const RECORDING = "new.replay";
+// Past two safe points after the first (every 300 frames).
+const int RECORDED_FRAMES = 700;
+
+// The card, and a recording from an earlier session where the new one goes.
+void cardWithARecording() {
+    knownCard();
+    FILE* old = fopen((cardRoot + "/" + RECORDING).c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    fputs("an earlier recording", old);
+    fclose(old);
+}
+
+// A recorded session of some frames, as the game records one, then its end.
+void recordSomeFrames() {
+    ASSERT_TRUE(platformStartRecording(cardRoot + "/" + RECORDING)) << platformReplayError();
+    platformRecordWorld(replayDefaultWorld());
+    uint32_t ticks = 0;
+    for (int frame = 0; frame < RECORDED_FRAMES; frame++) {
+        ButtonFrame buttons;
+        buttons.held = frame % 7 == 0 ? 1u : 0u;
+        replayRecordFrame(buttons, WindowEvents());
+        replayRecordTicks(ticks += 16);
+        recorderIdle(16);
+    }
+    platformFinishRecording();
+    recorderReportRecording();
+    recorderSettled();
+}
+
 void firstStart() {
     useCard();
     EXPECT_EQ(expCreateProfile(PROFILE, PLAYER, "english"), 1);
@@ -123,29 +155,33 @@ void firstStart() {
 
 const std::vector<SessionScript>& sessionScripts() {
     static const std::vector<SessionScript> scripts = {
-        {"an unlock", knownCard, [] { unlock(4); }},
+        {"an unlock", knownCard, [] { unlock(4); }, ""},
         {"two unlocks in quick succession", knownCard,
          [] {
              unlock(5);
              // The next frame.
              recorderIdle(16);
              unlock(6);
-         }},
+         },
+         ""},
         {"an unlock, then another two seconds later", knownCard,
          [] {
              unlock(7);
              recorderIdle(2000);
              unlock(8);
-         }},
-        {"a score save", knownCard, [] { endGameWith(700); }},
+         },
+         ""},
+        {"a score save", knownCard, [] { endGameWith(700); }, ""},
         {"a start on a card with leftovers", cardWithLeftovers,
          [] {
              useCard();
              startGame();
              unlock(9);
              endGameWith(720);
-         }},
-        {"a first start", [] { useCard(); }, firstStart},
+         },
+         ""},
+        {"a first start", [] { useCard(); }, firstStart, ""},
+        {"a recording's safe points", cardWithARecording, recordSomeFrames, RECORDING},
     };
     return scripts;
 }
@@ -157,6 +193,7 @@ const CardLayout& sessionLayout() {
         made.gameDir = profile + "/" + expstore::makeGameKey(GAME_AUTHOR) + "_" + expstore::makeGameKey(GAME_TITLE);
         made.marker = profile + "/update";
         made.records = "records.dat";
+        made.recording = RECORDING;
         made.profileFiles = {"exp/activeexp", profile + "/exp.cfg"};
         return made;
     }();
@@ -176,6 +213,10 @@ RecordedSession recordSession(const SessionScript& script, const std::string& ro
     session.endMs = recorderNow();
     session.trace = recorderStop();
     session.after = readCardImage(root);
+    std::string written = root + "/" + script.throughTheLayer;
+    bool seen = *script.throughTheLayer == 0;
+    for (const TraceEvent& event : session.trace) seen = seen || event.path == written || event.target == written;
+    if (!seen) session.leftOut = std::string(script.throughTheLayer) + " is written past the file layer in this build";
     return session;
 }
 

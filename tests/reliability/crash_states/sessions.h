@@ -15,6 +15,9 @@ struct SessionScript {
     const char* name;
     void (*prepare)();
     void (*play)();
+    // A file the session writes that a build may write past the file layer
+    // (then the session is left out, and says so); "" for none.
+    const char* throughTheLayer;
 };
 
 const std::vector<SessionScript>& sessionScripts();
@@ -29,6 +32,8 @@ struct RecordedSession {
     Trace trace;
     long long endMs = 0;
     CardImage after;  // the card as it really stood after the session
+    // Why the session cannot be checked in this build; "" when it can.
+    std::string leftOut;
 };
 
 // Prepares and plays a session on the card at `root`, an empty directory.
