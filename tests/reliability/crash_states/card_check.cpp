@@ -204,14 +204,16 @@ void CardCheck::checkRecording(const CrashState& state, const Cut& cut, std::vec
     int last = timeline.versions.back().content;
     bool finished = recordingFinishedBefore(states.events(), cut);
     if (content == old && content != last) {
-        if (finished) found.push_back("the finished recording is not in place: " + layout.recording + " is the old file");
+        if (finished)
+            found.push_back("the finished recording is not in place: " + layout.recording + " is the old file");
         return;
     }
     const std::string& recorded = states.pool().bytes(last);
     // What the first safe point put in place: the version after the old one.
     const std::string& placed = states.pool().bytes(timeline.versions[1].content);
     const std::string bytes = content == ContentPool::ABSENT ? "" : states.pool().bytes(content);
-    if (content == ContentPool::ABSENT || recorded.compare(0, bytes.size(), bytes) != 0 || bytes.size() > recorded.size())
+    if (content == ContentPool::ABSENT || recorded.compare(0, bytes.size(), bytes) != 0 ||
+        bytes.size() > recorded.size())
         found.push_back(layout.recording + " is neither the old file nor a beginning of the recording (" +
                         sizeOf(states.pool(), content) + ")");
     else if (bytes.size() < placed.size())
@@ -222,34 +224,37 @@ void CardCheck::checkRecording(const CrashState& state, const Cut& cut, std::vec
                         std::to_string(recorded.size()) + " bytes");
 }
 
-static const char* kindName(TraceKind kind) {
-    switch (kind) {
-    case TraceKind::OPEN: return "open";
-    case TraceKind::WRITE: return "write";
-    case TraceKind::TRUNCATE: return "truncate";
-    case TraceKind::SYNC: return "flush";
-    case TraceKind::CLOSE: return "close";
-    case TraceKind::RENAME: return "rename";
-    case TraceKind::RENAME_NEW: return "rename to a new name";
-    case TraceKind::UNLINK: return "unlink";
-    case TraceKind::MAKE_DIR: return "make directory";
-    case TraceKind::LOCK: return "lock";
-    case TraceKind::UNLOCK: return "unlock";
-    case TraceKind::REPORT_UNLOCK: return "report of an unlock";
-    case TraceKind::REPORT_SCORE: return "report of a score";
-    case TraceKind::REPORT_RECORDING: return "report of a finished recording";
-    case TraceKind::SETTLED: return "call returned";
-    }
-    return "?";
-}
+// The kinds of events as a line names them, in the order of TraceKind.
+static const char* const KIND_NAMES[] = {
+    "open",
+    "write",
+    "truncate",
+    "flush",
+    "close",
+    "rename",
+    "rename to a new name",
+    "unlink",
+    "make directory",
+    "lock",
+    "unlock",
+    "report of an unlock",
+    "report of a score",
+    "report of a finished recording",
+    "call returned",
+};
+static_assert(sizeof KIND_NAMES / sizeof KIND_NAMES[0] == size_t(TraceKind::SETTLED) + 1, "a name for every kind");
+
+static const char* kindName(TraceKind kind) { return KIND_NAMES[size_t(kind)]; }
 
 std::string describeEvent(const TraceEvent& event) {
     std::string line = std::to_string(event.timeMs) + " ms " + kindName(event.kind);
     if (!event.path.empty()) line += " " + event.path;
     if (!event.target.empty()) line += " to " + event.target;
-    if (event.kind == TraceKind::WRITE) line += " " + std::to_string(event.bytes.size()) + " bytes at " + std::to_string(event.offset);
+    if (event.kind == TraceKind::WRITE)
+        line += " " + std::to_string(event.bytes.size()) + " bytes at " + std::to_string(event.offset);
     if (event.kind == TraceKind::OPEN && event.created) line += " (made)";
-    if (event.kind == TraceKind::REPORT_UNLOCK || event.kind == TraceKind::REPORT_SCORE) line += " " + std::to_string(event.value);
+    if (event.kind == TraceKind::REPORT_UNLOCK || event.kind == TraceKind::REPORT_SCORE)
+        line += " " + std::to_string(event.value);
     if (event.result < 0) line += " (failed)";
     return line;
 }

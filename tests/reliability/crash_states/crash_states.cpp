@@ -239,8 +239,8 @@ struct CrashStates::Impl {
     // Every file and directory reachable from the root through `entriesOf`,
     // by path.
     template <typename EntriesOf>
-    void walk(int dir, const std::string& path, EntriesOf entriesOf,
-              std::vector<std::pair<std::string, Entry>>& into, std::set<int>& seen) {
+    void walk(int dir, const std::string& path, EntriesOf entriesOf, std::vector<std::pair<std::string, Entry>>& into,
+              std::set<int>& seen) {
         if (!seen.insert(dir).second) return;
         for (const auto& entry : entriesOf(dir)) {
             std::string child = path.empty() ? entry.first : path + "/" + entry.first;
@@ -289,7 +289,8 @@ struct CrashStates::Impl {
     std::vector<std::pair<std::string, Entry>> livePaths() {
         std::vector<std::pair<std::string, Entry>> found;
         std::set<int> seen;
-        walk(0, "", [this](int dir) -> const Entries& { return nodes[size_t(dir)].liveEntries; }, found, seen);
+        walk(
+            0, "", [this](int dir) -> const Entries& { return nodes[size_t(dir)].liveEntries; }, found, seen);
         return found;
     }
 };

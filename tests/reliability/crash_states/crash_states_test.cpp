@@ -36,7 +36,8 @@ std::string describe(const CheckResult& result) {
 class MemoryCard {
 public:
     MemoryCard() {
-        std::string pattern = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/brakkal2-crash-XXXXXX");
+        std::string pattern =
+            (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/brakkal2-crash-XXXXXX");
         dir = mkdtemp(&pattern[0]);
     }
     ~MemoryCard() {
@@ -122,7 +123,8 @@ TEST(CrashStates, RenamesBackToBackLeaveTheSummaryAheadOfTheRecords) {
     ASSERT_GT(result.violating, 0u) << "the check missed the summary ahead of the records";
     bool summaryAhead = false;
     for (const std::string& example : result.examples)
-        summaryAhead = summaryAhead || example.find("exp.summary counts 2 unlocked where exp.dat holds 1") != std::string::npos;
+        summaryAhead =
+            summaryAhead || example.find("exp.summary counts 2 unlocked where exp.dat holds 1") != std::string::npos;
     EXPECT_TRUE(summaryAhead) << describe(result);
 }
 
@@ -135,8 +137,8 @@ TEST(CrashStates, ANewDirectoryNeverFlushedIntoItsParentLosesTheFirstUnlock) {
     std::string profileDir = gameDir.substr(0, gameDir.find_last_of('/'));
     Trace trace = withoutFlushesOf(flushedBetweenRenames(session.trace, gameDir), profileDir);
     CheckResult result = checkCrashStates(session, trace, sessionLayout());
-    std::cout << "the profile's directory never flushed, " << session.name << ": " << result.states
-              << " crash states, " << result.violating << " violating\n";
+    std::cout << "the profile's directory never flushed, " << session.name << ": " << result.states << " crash states, "
+              << result.violating << " violating\n";
     bool lost = false;
     for (const std::string& example : result.examples)
         lost = lost || example.find("achievement 4 is not unlocked") != std::string::npos;
@@ -212,7 +214,9 @@ public:
     void truncate(int fd) { add(TraceKind::TRUNCATE, "").fd = fd; }
     void sync(int fd) { add(TraceKind::SYNC, "").fd = fd; }
     void close(int fd) { add(TraceKind::CLOSE, "").fd = fd; }
-    void rename(const std::string& from, const std::string& to) { add(TraceKind::RENAME, from).target = ROOT + "/" + to; }
+    void rename(const std::string& from, const std::string& to) {
+        add(TraceKind::RENAME, from).target = ROOT + "/" + to;
+    }
     void settled() { add(TraceKind::SETTLED, ""); }
     void toldUnlock(int id) { add(TraceKind::REPORT_UNLOCK, "").value = id; }
     void toldRecordingFinished() { add(TraceKind::REPORT_RECORDING, ""); }
@@ -353,7 +357,8 @@ TEST(CrashStateCheck, CatchesEachBrokenRuleOnAHandWrittenTrace) {
         HandTrace trace;
         hand.write(trace);
         CardLayout layout = handLayout();
-        CrashStates states(handCard(), ROOT, trace.events, [&layout](const std::string& path) { return layout.checked(path); });
+        CrashStates states(handCard(), ROOT, trace.events,
+                           [&layout](const std::string& path) { return layout.checked(path); });
         EXPECT_TRUE(states.problems().empty()) << states.problems()[0];
         CardCheck check(layout, states);
         size_t violating = 0;
@@ -387,7 +392,8 @@ TEST(CrashStateCheck, BuildsWhatAPowerCutCanLeave) {
     trace.write(fd, "ab");
     trace.write(fd, "cd");
     CardLayout layout = handLayout();
-    CrashStates states(handCard(), ROOT, trace.events, [&layout](const std::string& path) { return layout.checked(path); });
+    CrashStates states(handCard(), ROOT, trace.events,
+                       [&layout](const std::string& path) { return layout.checked(path); });
     ASSERT_TRUE(states.problems().empty()) << states.problems()[0];
     size_t records = size_t(states.pathIndex(GAME + "/exp.dat")), table = size_t(states.pathIndex("records.dat"));
     std::map<size_t, std::set<std::string>> recordsAt, tablesAt;

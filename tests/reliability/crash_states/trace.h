@@ -20,8 +20,8 @@ enum class TraceKind {
     UNLOCK,      // fd
     // Not operations: what the player was told, and the moments when the
     // session's call returned, when every file is a version it hands over.
-    REPORT_UNLOCK,  // value: the achievement
-    REPORT_SCORE,   // value: the score, and the name it was entered under
+    REPORT_UNLOCK,     // value: the achievement
+    REPORT_SCORE,      // value: the score, and the name it was entered under
     REPORT_RECORDING,  // the game ended with its recording finished
     SETTLED,
 };

@@ -107,7 +107,8 @@ Trace flushedBetweenRenames(const Trace& trace, const std::string& gameDir) {
 Trace flushedAfterNewDirectories(const Trace& trace) {
     Trace edited = trace;
     for (size_t i = 0; i < edited.size(); i++) {
-        if (edited[i].kind == TraceKind::MAKE_DIR && edited[i].result == 0) addFlushAfter(edited, i, parentOf(edited[i].path));
+        if (edited[i].kind == TraceKind::MAKE_DIR && edited[i].result == 0)
+            addFlushAfter(edited, i, parentOf(edited[i].path));
     }
     return edited;
 }
