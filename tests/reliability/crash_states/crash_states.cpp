@@ -61,15 +61,6 @@ std::vector<std::string> CardHistory::paths() const {
     return all;
 }
 
-int Timeline::contentAt(size_t events) const {
-    int content = ContentPool::ABSENT;
-    for (const Version& version : versions) {
-        if (version.from > events) break;
-        content = version.content;
-    }
-    return content;
-}
-
 bool Timeline::heldSinceVersionAt(size_t events, int content) const {
     size_t first = 0;
     for (size_t i = 0; i < versions.size() && versions[i].from <= events; i++) first = i;
@@ -172,10 +163,11 @@ size_t durableBefore(const std::vector<Flush>& flushes, size_t cut) {
 }
 
 // The subsets of `pending` entry changes that may have reached the card.
-// Up to a dozen, all of them (4,096 at most: no session keeps more than a
-// few changes of one directory unflushed). Beyond, the state grows as 2^n
-// for what a single change out of order already shows: every prefix, and
-// every prefix with one change of it missing or one later change added.
+// Up to a dozen, all of them (4,096 at most; a session keeps a handful
+// unflushed, but for the registration of a first start). Beyond, the states
+// grow as 2^n for little that a single change out of order does not show:
+// every prefix, and every prefix with one change of it missing or one later
+// change added.
 std::vector<std::vector<bool>> pendingSubsets(size_t pending) {
     std::vector<std::vector<bool>> subsets;
     if (pending <= CrashStates::ALL_SUBSETS_UP_TO) {
@@ -202,11 +194,39 @@ std::vector<std::vector<bool>> pendingSubsets(size_t pending) {
 
 }  // namespace
 
+// The card as the trace changes it: every node with every change made to
+// it and the flushes that made its changes durable.
 struct CrashStates::Impl {
+    std::string root;
+    const std::function<bool(const std::string&)>* matters = nullptr;
+    ContentPool* contents = nullptr;
+    CardHistory* past = nullptr;
+    std::vector<std::string>* troubles = nullptr;
     std::vector<Node> nodes;
     std::map<int, int> descriptors;  // fd -> node, or OUTSIDE
-    ContentPool* contents = nullptr;
-    std::vector<std::string>* troubles = nullptr;
+    std::set<std::string> metPaths;  // every file path met so far
+
+    // Reading the trace, event by event.
+    void placeInitial(const CardImage& initial);
+    void read(const TraceEvent& event, size_t at);
+    void opened(const TraceEvent& event, size_t at);
+    void written(const TraceEvent& event, size_t at);
+    void truncated(const TraceEvent& event, size_t at);
+    void flushed(const TraceEvent& event, size_t at);
+    void renamed(const TraceEvent& event, size_t at);
+    void unlinked(const TraceEvent& event, size_t at);
+    void madeDirectory(const TraceEvent& event, size_t at);
+    void noteLive(size_t events);
+    void noteSettled();
+    // Where a path of the trace stands in the live card: its directory's
+    // node and its name ("" for the root itself); false, with a note when
+    // it is on the card, when it cannot be followed.
+    bool locate(const std::string& path, size_t at, int& dir, std::string& name);
+    int nodeAt(int dir, const std::string& name) const;
+    int descriptor(const TraceEvent& event, size_t at);
+    void changeEntries(int dir, size_t at, std::vector<std::pair<std::string, int>> names);
+    void changeData(int node, DataChange change);
+    void trouble(size_t at, const std::string& what);
 
     int newNode(bool directory) {
         nodes.emplace_back();
@@ -323,226 +343,248 @@ CrashStates::CrashStates(const CardImage& initial, const std::string& cardRoot, 
         return answers->emplace(path, picks(path)).first->second;
     };
     Impl& m = *model;
+    m.root = root;
+    m.matters = &matters;
     m.contents = &contents;
+    m.past = &past;
     m.troubles = &troubles;
-    std::map<std::string, int> nodeOf;
-    nodeOf[""] = m.newNode(true);
-    auto place = [&](const std::string& path, int node) {
-        size_t slash = path.find_last_of('/');
-        std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        m.nodes[size_t(nodeOf.at(parent))].initialEntries[name] = {node, 0};
-        nodeOf[path] = node;
-        m.nodes[size_t(node)].path = path;
-        m.nodes[size_t(node)].mayMatter = matters(path);
-    };
-    for (const std::string& dir : initial.directories) {
-        if (!dir.empty()) place(dir, m.newNode(true));
-    }
-    for (const auto& file : initial.files) {
-        int node = m.newNode(false);
-        m.nodes[size_t(node)].initialBytes = file.second;
-        m.nodes[size_t(node)].liveBytes = file.second;
-        place(file.first, node);
-        past.note(file.first, 0, contents.intern(file.second));
-        past.noteSettled(file.first, contents.intern(file.second));
-    }
-    for (Node& node : m.nodes) node.liveEntries = node.initialEntries;
-
-    // Where a path of the trace stands in the live card: its directory's
-    // node and its name; false with a note when it cannot be followed.
-    auto locate = [&](const std::string& path, size_t at, int& dir, std::string& name) {
-        std::string base = root + "/";
-        dir = 0;
-        name.clear();
-        if (path == root) return true;
-        if (path.compare(0, base.size(), base) != 0) return false;
-        std::vector<std::string> parts = partsOf(path.substr(base.size()));
-        dir = 0;
-        name.clear();
-        for (size_t i = 0; i < parts.size(); i++) {
-            if (i + 1 == parts.size()) {
-                name = parts[i];
-                return true;
-            }
-            auto entry = m.nodes[size_t(dir)].liveEntries.find(parts[i]);
-            if (entry == m.nodes[size_t(dir)].liveEntries.end() || !m.nodes[size_t(entry->second.node)].directory) {
-                troubles.push_back("event " + std::to_string(at) + ": no directory on the way to " + path);
-                return false;
-            }
-            dir = entry->second.node;
-        }
-        return true;  // the root itself: no name
-    };
-    auto nodeAt = [&](int dir, const std::string& name) {
-        if (name.empty()) return dir;
-        auto entry = m.nodes[size_t(dir)].liveEntries.find(name);
-        return entry == m.nodes[size_t(dir)].liveEntries.end() ? NO_NODE : entry->second.node;
-    };
-    auto changeEntries = [&](int dir, size_t at, std::vector<std::pair<std::string, int>> names) {
-        EntryChange change{at, std::move(names), false};
-        for (const auto& entry : change.names) {
-            std::string path = joined(m.nodes[size_t(dir)].path, entry.first);
-            if (entry.second >= 0 && m.nodes[size_t(entry.second)].directory) {
-                m.nodes[size_t(entry.second)].path = path;
-                change.relevant = true;
-            } else if (matters(path)) {
-                if (entry.second >= 0) m.nodes[size_t(entry.second)].mayMatter = true;
-                change.relevant = true;
-            }
-        }
-        applyEntries(m.nodes[size_t(dir)].liveEntries, change);
-        m.nodes[size_t(dir)].entryChanges.push_back(change);
-    };
-    auto changeData = [&](int node, DataChange change) {
-        Node& n = m.nodes[size_t(node)];
-        applyData(n.liveBytes, change);
-        n.liveContentKnown = false;
-        n.data.push_back(std::move(change));
-    };
-    auto descriptor = [&](const TraceEvent& event, size_t at) {
-        auto found = m.descriptors.find(event.fd);
-        if (found != m.descriptors.end()) return found->second;
-        troubles.push_back("event " + std::to_string(at) + ": descriptor " + std::to_string(event.fd) +
-                           " was never opened (" + event.path + ")");
-        return NO_NODE;
-    };
-    auto trouble = [&](size_t at, const std::string& what) {
-        troubles.push_back("event " + std::to_string(at) + ": " + what);
-    };
-
-    std::set<std::string> known;
-    auto noteLive = [&](size_t events) {
-        std::set<std::string> now;
-        for (const auto& path : m.livePaths()) {
-            if (m.nodes[size_t(path.second.node)].directory) continue;
-            now.insert(path.first);
-            past.note(path.first, events, m.liveContentOf(path.second.node));
-        }
-        for (const std::string& path : known) {
-            if (!now.count(path)) past.note(path, events, ContentPool::ABSENT);
-        }
-        known.insert(now.begin(), now.end());
-    };
-    auto noteSettledNow = [&] {
-        std::set<std::string> now;
-        for (const auto& path : m.livePaths()) {
-            if (m.nodes[size_t(path.second.node)].directory) continue;
-            now.insert(path.first);
-            past.noteSettled(path.first, m.liveContentOf(path.second.node));
-        }
-        for (const std::string& path : known) {
-            if (!now.count(path)) past.noteSettled(path, ContentPool::ABSENT);
-        }
-    };
-    noteLive(0);
-
+    m.placeInitial(initial);
+    m.noteLive(0);
     for (size_t at = 0; at < trace.size(); at++) {
-        const TraceEvent& event = trace[at];
-        bool failed = event.result < 0;
-        int dir = 0, node = NO_NODE;
-        std::string name;
-        switch (event.kind) {
-        case TraceKind::OPEN: {
-            if (failed) break;
-            if (!locate(event.path, at, dir, name)) {
-                if ((event.flags & O_ACCMODE) != O_RDONLY || event.created)
-                    trouble(at, "a file opened for writing outside the card: " + event.path);
-                m.descriptors[event.fd] = OUTSIDE;
-                break;
-            }
-            node = nodeAt(dir, name);
-            if (node == NO_NODE) {
-                if (!event.created) trouble(at, "opened a file that is not there: " + event.path);
-                node = m.newNode(false);
-                changeEntries(dir, at, {{name, node}});
-            } else if (event.created) {
-                trouble(at, "created a file that was there already: " + event.path);
-            } else if ((event.flags & O_TRUNC) && (event.flags & O_ACCMODE) != O_RDONLY &&
-                       !m.nodes[size_t(node)].directory) {
-                changeData(node, {at, true, 0, ""});
-            }
-            m.descriptors[event.fd] = node;
-            break;
-        }
-        case TraceKind::WRITE:
-            if (failed || event.bytes.empty()) break;
-            node = descriptor(event, at);
-            if (node == OUTSIDE) trouble(at, "a write outside the card: " + event.path);
-            if (node >= 0) changeData(node, {at, false, event.offset, event.bytes});
-            break;
-        case TraceKind::TRUNCATE:
-            if (failed) break;
-            node = descriptor(event, at);
-            if (node >= 0) changeData(node, {at, true, event.offset, ""});
-            break;
-        case TraceKind::SYNC: {
-            if (failed) break;
-            node = descriptor(event, at);
-            if (node < 0) break;
-            Node& n = m.nodes[size_t(node)];
-            n.flushes.push_back({at, n.directory ? n.entryChanges.size() : n.data.size()});
-            break;
-        }
-        case TraceKind::CLOSE:
-            m.descriptors.erase(event.fd);
-            break;
-        case TraceKind::RENAME:
-        case TraceKind::RENAME_NEW: {
-            if (failed) break;
-            int toDir = 0;
-            std::string toName;
-            if (!locate(event.path, at, dir, name) || !locate(event.target, at, toDir, toName)) {
-                trouble(at, "a rename outside the card: " + event.path + " to " + event.target);
-                break;
-            }
-            node = nodeAt(dir, name);
-            if (node == NO_NODE) {
-                trouble(at, "renamed a file that is not there: " + event.path);
-                break;
-            }
-            if (dir == toDir && name == toName) break;
-            if (dir == toDir) {
-                changeEntries(dir, at, {{toName, node}, {name, NO_NODE}});
-            } else {
-                changeEntries(toDir, at, {{toName, node}});
-                changeEntries(dir, at, {{name, NO_NODE}});
-            }
-            break;
-        }
-        case TraceKind::UNLINK:
-            if (failed) break;
-            if (!locate(event.path, at, dir, name)) {
-                trouble(at, "an unlink outside the card: " + event.path);
-                break;
-            }
-            changeEntries(dir, at, {{name, NO_NODE}});
-            break;
-        case TraceKind::MAKE_DIR:
-            if (failed) break;
-            if (!locate(event.path, at, dir, name) || name.empty()) {
-                trouble(at, "a directory made outside the card: " + event.path);
-                break;
-            }
-            changeEntries(dir, at, {{name, m.newNode(true)}});
-            break;
-        case TraceKind::SETTLED:
-            noteSettledNow();
-            break;
-        case TraceKind::LOCK:
-        case TraceKind::UNLOCK:
-        case TraceKind::REPORT_UNLOCK:
-        case TraceKind::REPORT_SCORE:
-        case TraceKind::REPORT_RECORDING:
-            break;
-        }
-        noteLive(at + 1);
+        m.read(trace[at], at);
+        m.noteLive(at + 1);
     }
-    noteSettledNow();
+    m.noteSettled();
     for (const std::string& path : past.paths()) {
         if (matters(path)) statePaths.push_back(path);
     }
     m.stepsTo(statePaths);
+}
+
+void CrashStates::Impl::placeInitial(const CardImage& initial) {
+    std::map<std::string, int> nodeOf;
+    nodeOf[""] = newNode(true);
+    auto place = [&](const std::string& path, int node) {
+        size_t slash = path.find_last_of('/');
+        std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        nodes[size_t(nodeOf.at(parent))].initialEntries[name] = {node, 0};
+        nodeOf[path] = node;
+        nodes[size_t(node)].path = path;
+        nodes[size_t(node)].mayMatter = (*matters)(path);
+    };
+    for (const std::string& dir : initial.directories) {
+        if (!dir.empty()) place(dir, newNode(true));
+    }
+    for (const auto& file : initial.files) {
+        int node = newNode(false);
+        nodes[size_t(node)].initialBytes = file.second;
+        nodes[size_t(node)].liveBytes = file.second;
+        place(file.first, node);
+        past->note(file.first, 0, contents->intern(file.second));
+        past->noteSettled(file.first, contents->intern(file.second));
+    }
+    for (Node& node : nodes) node.liveEntries = node.initialEntries;
+}
+
+void CrashStates::Impl::trouble(size_t at, const std::string& what) {
+    troubles->push_back("event " + std::to_string(at) + ": " + what);
+}
+
+bool CrashStates::Impl::locate(const std::string& path, size_t at, int& dir, std::string& name) {
+    dir = 0;
+    name.clear();
+    if (path == root) return true;
+    std::string base = root + "/";
+    if (path.compare(0, base.size(), base) != 0) return false;
+    std::vector<std::string> parts = partsOf(path.substr(base.size()));
+    for (size_t i = 0; i + 1 < parts.size(); i++) {
+        auto entry = nodes[size_t(dir)].liveEntries.find(parts[i]);
+        if (entry == nodes[size_t(dir)].liveEntries.end() || !nodes[size_t(entry->second.node)].directory) {
+            trouble(at, "no directory on the way to " + path);
+            return false;
+        }
+        dir = entry->second.node;
+    }
+    if (!parts.empty()) name = parts.back();
+    return true;
+}
+
+int CrashStates::Impl::nodeAt(int dir, const std::string& name) const {
+    if (name.empty()) return dir;
+    auto entry = nodes[size_t(dir)].liveEntries.find(name);
+    return entry == nodes[size_t(dir)].liveEntries.end() ? NO_NODE : entry->second.node;
+}
+
+int CrashStates::Impl::descriptor(const TraceEvent& event, size_t at) {
+    auto found = descriptors.find(event.fd);
+    if (found != descriptors.end()) return found->second;
+    trouble(at, "descriptor " + std::to_string(event.fd) + " was never opened (" + event.path + ")");
+    return NO_NODE;
+}
+
+void CrashStates::Impl::changeEntries(int dir, size_t at, std::vector<std::pair<std::string, int>> names) {
+    EntryChange change{at, std::move(names), false};
+    for (const auto& entry : change.names) {
+        std::string path = joined(nodes[size_t(dir)].path, entry.first);
+        if (entry.second >= 0 && nodes[size_t(entry.second)].directory) {
+            nodes[size_t(entry.second)].path = path;
+            change.relevant = true;
+        } else if ((*matters)(path)) {
+            if (entry.second >= 0) nodes[size_t(entry.second)].mayMatter = true;
+            change.relevant = true;
+        }
+    }
+    applyEntries(nodes[size_t(dir)].liveEntries, change);
+    nodes[size_t(dir)].entryChanges.push_back(change);
+}
+
+void CrashStates::Impl::changeData(int node, DataChange change) {
+    Node& changed = nodes[size_t(node)];
+    applyData(changed.liveBytes, change);
+    changed.liveContentKnown = false;
+    changed.data.push_back(std::move(change));
+}
+
+void CrashStates::Impl::opened(const TraceEvent& event, size_t at) {
+    int dir;
+    std::string name;
+    if (!locate(event.path, at, dir, name)) {
+        if ((event.flags & O_ACCMODE) != O_RDONLY || event.created)
+            trouble(at, "a file opened for writing outside the card: " + event.path);
+        descriptors[event.fd] = OUTSIDE;
+        return;
+    }
+    int node = nodeAt(dir, name);
+    if (node == NO_NODE) {
+        if (!event.created) trouble(at, "opened a file that is not there: " + event.path);
+        node = newNode(false);
+        changeEntries(dir, at, {{name, node}});
+    } else if (event.created) {
+        trouble(at, "created a file that was there already: " + event.path);
+    } else if ((event.flags & O_TRUNC) && (event.flags & O_ACCMODE) != O_RDONLY && !nodes[size_t(node)].directory) {
+        changeData(node, {at, true, 0, ""});
+    }
+    descriptors[event.fd] = node;
+}
+
+void CrashStates::Impl::written(const TraceEvent& event, size_t at) {
+    if (event.bytes.empty()) return;
+    int node = descriptor(event, at);
+    if (node == OUTSIDE) trouble(at, "a write outside the card: " + event.path);
+    if (node >= 0) changeData(node, {at, false, event.offset, event.bytes});
+}
+
+void CrashStates::Impl::truncated(const TraceEvent& event, size_t at) {
+    int node = descriptor(event, at);
+    if (node >= 0) changeData(node, {at, true, event.offset, ""});
+}
+
+void CrashStates::Impl::flushed(const TraceEvent& event, size_t at) {
+    int node = descriptor(event, at);
+    if (node < 0) return;
+    Node& done = nodes[size_t(node)];
+    done.flushes.push_back({at, done.directory ? done.entryChanges.size() : done.data.size()});
+}
+
+void CrashStates::Impl::renamed(const TraceEvent& event, size_t at) {
+    int dir, toDir;
+    std::string name, toName;
+    if (!locate(event.path, at, dir, name) || !locate(event.target, at, toDir, toName)) {
+        trouble(at, "a rename outside the card: " + event.path + " to " + event.target);
+        return;
+    }
+    int node = nodeAt(dir, name);
+    if (node == NO_NODE) {
+        trouble(at, "renamed a file that is not there: " + event.path);
+        return;
+    }
+    if (dir == toDir && name == toName) return;
+    if (dir == toDir) {
+        changeEntries(dir, at, {{toName, node}, {name, NO_NODE}});
+        return;
+    }
+    changeEntries(toDir, at, {{toName, node}});
+    changeEntries(dir, at, {{name, NO_NODE}});
+}
+
+void CrashStates::Impl::unlinked(const TraceEvent& event, size_t at) {
+    int dir;
+    std::string name;
+    if (!locate(event.path, at, dir, name) || name.empty()) {
+        trouble(at, "an unlink outside the card: " + event.path);
+        return;
+    }
+    changeEntries(dir, at, {{name, NO_NODE}});
+}
+
+void CrashStates::Impl::madeDirectory(const TraceEvent& event, size_t at) {
+    int dir;
+    std::string name;
+    if (!locate(event.path, at, dir, name) || name.empty()) {
+        trouble(at, "a directory made outside the card: " + event.path);
+        return;
+    }
+    changeEntries(dir, at, {{name, newNode(true)}});
+}
+
+void CrashStates::Impl::read(const TraceEvent& event, size_t at) {
+    // A call that failed changed nothing.
+    if (event.result < 0) return;
+    switch (event.kind) {
+    case TraceKind::OPEN:
+        return opened(event, at);
+    case TraceKind::WRITE:
+        return written(event, at);
+    case TraceKind::TRUNCATE:
+        return truncated(event, at);
+    case TraceKind::SYNC:
+        return flushed(event, at);
+    case TraceKind::CLOSE:
+        descriptors.erase(event.fd);
+        return;
+    case TraceKind::RENAME:
+    case TraceKind::RENAME_NEW:
+        return renamed(event, at);
+    case TraceKind::UNLINK:
+        return unlinked(event, at);
+    case TraceKind::MAKE_DIR:
+        return madeDirectory(event, at);
+    case TraceKind::SETTLED:
+        return noteSettled();
+    case TraceKind::LOCK:
+    case TraceKind::UNLOCK:
+    case TraceKind::REPORT_UNLOCK:
+    case TraceKind::REPORT_SCORE:
+    case TraceKind::REPORT_RECORDING:
+        return;
+    }
+}
+
+// The history of every file path, once `events` events happened.
+void CrashStates::Impl::noteLive(size_t events) {
+    std::set<std::string> now;
+    for (const auto& path : livePaths()) {
+        if (nodes[size_t(path.second.node)].directory) continue;
+        now.insert(path.first);
+        past->note(path.first, events, liveContentOf(path.second.node));
+    }
+    for (const std::string& path : metPaths) {
+        if (!now.count(path)) past->note(path, events, ContentPool::ABSENT);
+    }
+    metPaths.insert(now.begin(), now.end());
+}
+
+void CrashStates::Impl::noteSettled() {
+    std::set<std::string> now;
+    for (const auto& path : livePaths()) {
+        if (nodes[size_t(path.second.node)].directory) continue;
+        now.insert(path.first);
+        past->noteSettled(path.first, liveContentOf(path.second.node));
+    }
+    for (const std::string& path : metPaths) {
+        if (!now.count(path)) past->noteSettled(path, ContentPool::ABSENT);
+    }
 }
 
 void CrashStates::Impl::stepsTo(const std::vector<std::string>& paths) {

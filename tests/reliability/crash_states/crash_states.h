@@ -76,8 +76,6 @@ struct Timeline {
     std::vector<Version> versions;
     std::set<int> settled;
 
-    // The content once `events` events had happened.
-    int contentAt(size_t events) const;
     // Whether the path held `content` at some moment from the start of the
     // version it held after `events` events on.
     bool heldSinceVersionAt(size_t events, int content) const;
