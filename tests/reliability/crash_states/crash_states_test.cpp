@@ -79,7 +79,7 @@ std::string absoluteGameDir(const RecordedSession& session) { return session.roo
 
 // Checks every session that this build lets the recording see, with its
 // trace edited by `edit`, prints how many states each had, and expects no
-// violation in any; false when the sessions had fewer than `atLeast` states.
+// violation in any and at least `atLeast` states in all.
 void expectEverySessionWhole(Trace (*edit)(const Trace&, const std::string&), const char* order, size_t atLeast) {
     size_t states = 0, violating = 0;
     for (const RecordedSession& session : recordedSessions()) {
