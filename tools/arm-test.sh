@@ -16,8 +16,9 @@
 # UndefinedBehaviorSanitizer all the same.
 #
 # --short (as tools/test.sh runs it) leaves out the soak, the failing-card,
-# held-change, hostile-file and power-cut tests and the window switches:
-# they take minutes under emulation and run natively in the same test run.
+# held-change, hostile-file, power-cut and crash-state tests and the window
+# switches: they take minutes under emulation and run natively in the same
+# test run.
 # (With --asan, the failing-card test, which starts the whole game many
 # times, trips a CHECK inside AddressSanitizer's runtime under qemu-user.)
 set -e
@@ -51,7 +52,7 @@ build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
 # that one runs natively only.
 left_out='CardWriter\.TheProcessEndWaitsForTheCardWithinItsBound$'
 if [ "$short" = yes ]; then
-    left_out="$left_out|soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|Starts/WindowSwitch\."
+    left_out="$left_out|soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|reliability_crash_states|Starts/WindowSwitch\."
 fi
 set -- -E "^($left_out)" "$@"
 
