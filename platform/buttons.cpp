@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/controls.h"
+#include "platform/handed_buttons.h"
 #include "platform/quit_signals.h"
 #include "platform/replay.h"
 
@@ -152,6 +153,7 @@ static void readSdlFrame() {
     if (joystick0) frame.held |= joystickHeld();
     frame.held |= padDirectionsHeld();
     if (keyboardStandsIn) frame.held |= keyboardHeld();
+    platformAddHandedButtons(frame);
     currentFrame = frame;
 }
 

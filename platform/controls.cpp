@@ -133,6 +133,23 @@ int controlsDirectionOfHat(int hat) {
     }
 }
 
+int controlsButtonOfStandardPadButton(int index) {
+    // The triggers and the sticks' presses stay free, as the page's pad
+    // always left them: a trigger pulled by a resting finger must not
+    // leave a game as Select would.
+    static const signed char standard[STANDARD_PAD_BUTTONS] = {
+        BUTTON_A,      BUTTON_B,     BUTTON_X,  BUTTON_Y,  BUTTON_L,  BUTTON_R,  NO_BUTTON, NO_BUTTON, BUTTON_SELECT,
+        BUTTON_START, NO_BUTTON,    NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON,
+    };
+    if (index < 0 || index >= STANDARD_PAD_BUTTONS) return NO_BUTTON;
+    return standard[index];
+}
+
+int controlsDirectionOfStandardCross(bool up, bool down, bool left, bool right) {
+    int hat = (up ? SDL_HAT_UP : 0) | (down ? SDL_HAT_DOWN : 0) | (left ? SDL_HAT_LEFT : 0) | (right ? SDL_HAT_RIGHT : 0);
+    return controlsDirectionOfHat(hat);
+}
+
 // Eight sectors of 45 degrees: a stick within 22.5 degrees of an axis points
 // along it (tan 22.5° is about 53/128).
 int controlsDirectionOfStick(int x, int y) {
@@ -156,6 +173,11 @@ static int buttonOfName(const std::string& name) {
     for (int button = 0; button < BUTTON_COUNT; button++)
         if (name == buttonNames[button]) return button;
     return BUTTON_COUNT;  // not a name
+}
+
+int controlsButtonOfName(const std::string& name) {
+    int button = buttonOfName(name);
+    return button == BUTTON_COUNT ? NO_BUTTON : button;
 }
 
 static std::string lowered(std::string text) {
