@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "platform/buttons.h"
 #include "platform/regular_file.h"
@@ -185,14 +184,29 @@ static std::string lowered(std::string text) {
     return text;
 }
 
+// The words of a line before its comment, split at white space. (No
+// string streams: they would bring the C++ library's whole locale machinery
+// into the browser's download.)
+static std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::string text = line.substr(0, line.find('#'));
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isspace(static_cast<unsigned char>(text[at]))) at++;
+        size_t end = at;
+        while (end < text.size() && !isspace(static_cast<unsigned char>(text[end]))) end++;
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 // One line's binding; an empty text when it is good.
 static std::string applyLine(const std::string& line, Bindings& b) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::string kind, input, name, extra;
-    if (!(words >> kind)) return "";
-    if (!(words >> input >> name) || (words >> extra))
-        return "expected \"key NAME BUTTON\" or \"pad NUMBER BUTTON\"";
-    kind = lowered(kind);
+    std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) return "";
+    if (words.size() != 3) return "expected \"key NAME BUTTON\" or \"pad NUMBER BUTTON\"";
+    std::string kind = lowered(words[0]), input = words[1], name = words[2];
     int button = buttonOfName(lowered(name));
     if (button == BUTTON_COUNT) return "unknown button \"" + name + "\"";
     if (kind == "key") {
