@@ -1,22 +1,36 @@
-# What tools/web.sh puts in build-web/: the page's game (brakkal2.js, its
-# wasm and its packed data, beside index.html and page.js) and the same game
-# for Node (brakkal2-node.js), which reads and writes the machine's files.
+# What tools/web.sh puts in build-web/: the page's folder site/ (index.html,
+# its service worker, and the game's script, wasm and packed data with the
+# page's own script, each named after its content; platform/web/site.mjs
+# makes it from what emcc links here), and the same game for Node
+# (brakkal2-node.js), which reads and writes the machine's files.
 set(web_common
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
   # None of emcc's SDL in JavaScript: every SDL call is the real library's.
   -sAUTO_JS_LIBRARIES=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 # The page: its data packed where an installed game keeps it, so the player's
-# files go to the user's directory, which the page keeps in IndexedDB.
+# files go to the user's directory, which the page keeps in IndexedDB. The
+# page hands the game its wasm and its data (it loads them itself, packed).
 target_link_options(brakkal2 PRIVATE ${web_common} -lidbfs.js -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']" -sINVOKE_RUN=0 -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain','ccall']" -sINVOKE_RUN=0 -sENVIRONMENT=web
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_INSTALL_FULL_DATADIR}/brakkal2/data"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/lang@${CMAKE_INSTALL_FULL_DATADIR}/brakkal2/lang")
 set_target_properties(brakkal2 PROPERTIES SUFFIX ".js")
-foreach(file index.html page.js)
-  configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/dist/icons/32x32/brakkal2.png ${CMAKE_BINARY_DIR}/brakkal2.png COPYONLY)
+# The packed data changes with the game's files, which emcc reads at link.
+file(GLOB_RECURSE web_game_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/* ${CMAKE_SOURCE_DIR}/lang/*)
+set_property(TARGET brakkal2 APPEND PROPERTY LINK_DEPENDS ${web_game_files})
+
+find_program(NODE node REQUIRED)
+set(web_page_dir ${CMAKE_SOURCE_DIR}/platform/web/page)
+set(web_site_inputs ${CMAKE_SOURCE_DIR}/platform/web/site.mjs ${web_page_dir}/index.html ${web_page_dir}/page.js
+  ${web_page_dir}/sound.js ${web_page_dir}/sw.js)
+file(GLOB web_icons ${CMAKE_SOURCE_DIR}/dist/icons/*/brakkal2.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/platform/web/site.mjs ${CMAKE_BINARY_DIR} ${web_page_dir}
+          ${CMAKE_SOURCE_DIR}/dist/icons ${CMAKE_BINARY_DIR}/site
+  DEPENDS brakkal2 ${web_site_inputs} ${web_icons}
+  VERBATIM)
+add_custom_target(brakkal2-site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
 
 add_executable(brakkal2-node ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(brakkal2-node PRIVATE brakkal_app)

@@ -110,6 +110,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkal2WebPlacePicture(float left, float t
     touchPlacePicture(left, top, width, height);
 }
 
+// The buttons the fingers hold, one bit a button, for the page to light
+// them; and a button's name, as the controls file writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned brakkal2WebTouchHeld() { return touchButtonsHeld(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brakkal2WebButtonName(int button) { return controlsButtonName(button); }
+
 enum FingerPhase { FINGER_DOWN = 0, FINGER_MOVED = 1, FINGER_UP = 2 };
 
 // One finger's touch as the browser gives it, in the page's pixels.

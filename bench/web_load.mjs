@@ -1,0 +1,137 @@
+// The browser page's load: the bytes a first visit takes over the wire, and
+// the time to the game's first frame on a slow mobile network emulated by
+// Chromium (Network.emulateNetworkConditions: 1.6 Mbit/s down, 750 kbit/s
+// up, 150 ms latency), for a first visit (empty browser profile) and a
+// second one (the same profile, its caches warm), each visit timed from the
+// start of its navigation.
+//
+//   node bench/web_load.mjs SITE_DIR PLAYWRIGHT_DIR [RUNS]
+//
+// SITE_DIR is the page's folder as a static host serves it: no compression,
+// no cache headers. Bytes are counted by that server: every byte of every
+// answer, headers included, whoever asked (the page or its service worker).
+// The service worker's own requests are slowed down as the page's are.
+// Prints the median of RUNS (3) fresh profiles.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const [siteDir, playwrightDir, runsArg] = process.argv.slice(2);
+if (!siteDir || !playwrightDir) {
+    console.error('usage: node bench/web_load.mjs SITE_DIR PLAYWRIGHT_DIR [RUNS]');
+    process.exit(2);
+}
+const runs = Number(runsArg || 3);
+const site = path.resolve(siteDir);
+const { chromium } = createRequire(path.join(path.resolve(playwrightDir), 'x.js'))('playwright-core');
+
+const SLOW = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8), uploadThroughput: (750e3 / 8) };
+const FRAME_TIMEOUT_MS = 120000;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json' };
+let bytesSent = 0;
+const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+    fs.readFile(file, (error, body) => {
+        const headers = error ? {} : { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length };
+        response.writeHead(error ? 404 : 200, headers);
+        response.end(error ? undefined : body);
+        // The status line and headers as Node writes them, and the body.
+        bytesSent += Buffer.byteLength(response._header || '') + (error ? 0 : body.length);
+    });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = 'http://127.0.0.1:' + server.address().port + '/';
+
+// The moment of the first frame the page shows, from the navigation's start.
+function firstFrameClock() {
+    window.brakkal2FirstFrame = 0;
+    let module;
+    Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+            if (value === module) return;
+            module = value;
+            const show = value.brakkal2ShowFrame;
+            value.brakkal2ShowFrame = function (...args) {
+                show.apply(this, args);
+                if (!window.brakkal2FirstFrame) window.brakkal2FirstFrame = performance.now();
+            };
+        },
+    });
+}
+
+// The slow network for the page, and for every service worker of the
+// browser as it appears (a worker fetches for the page, past the page's
+// own emulation).
+async function slowNetwork(browser, page) {
+    const pageSession = await page.context().newCDPSession(page);
+    await pageSession.send('Network.enable');
+    await pageSession.send('Network.emulateNetworkConditions', SLOW);
+    const browserSession = await browser.newBrowserCDPSession();
+    let id = 0;
+    const slowed = new Set();
+    const slowWorker = async (info) => {
+        if (info.type !== 'service_worker' || slowed.has(info.targetId)) return;
+        slowed.add(info.targetId);
+        const { sessionId } = await browserSession.send('Target.attachToTarget', { targetId: info.targetId, flatten: false });
+        for (const [method, params] of [['Network.enable', {}], ['Network.emulateNetworkConditions', SLOW],
+            ['Runtime.runIfWaitingForDebugger', {}]])
+            await browserSession.send('Target.sendMessageToTarget', { sessionId, message: JSON.stringify({ id: ++id, method, params }) });
+    };
+    browserSession.on('Target.targetCreated', ({ targetInfo }) => slowWorker(targetInfo).catch(() => {}));
+    await browserSession.send('Target.setDiscoverTargets', { discover: true });
+    for (const { targetInfo } of [].concat((await browserSession.send('Target.getTargets')).targetInfos.map((t) => ({ targetInfo: t }))))
+        await slowWorker(targetInfo).catch(() => {});
+}
+
+// One visit: the time to the first frame, and the bytes until the page has
+// settled (kept for offline, or ten seconds after the first frame).
+async function visit(page) {
+    bytesSent = 0;
+    await page.goto(address + 'index.html', { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.brakkal2FirstFrame > 0, null, { timeout: FRAME_TIMEOUT_MS, polling: 50 });
+    const firstFrame = await page.evaluate(() => window.brakkal2FirstFrame);
+    await page.waitForFunction(() => document.documentElement.dataset.offline, null, { timeout: 10000, polling: 200 })
+        .catch(() => {});
+    await page.waitForTimeout(500);
+    return { firstFrame, bytes: bytesSent };
+}
+
+async function oneProfile() {
+    const browser = await chromium.launch({
+        executablePath: '/usr/bin/chromium',
+        headless: true,
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+    const page = await context.newPage();
+    await page.addInitScript(firstFrameClock);
+    await slowNetwork(browser, page);
+    const first = await visit(page);
+    const second = await visit(page);
+    await browser.close();
+    return { first, second };
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const results = [];
+for (let run = 0; run < runs; run++) {
+    const result = await oneProfile();
+    console.log('run ' + (run + 1) + ': first visit ' + result.first.bytes + ' bytes, first frame ' + Math.round(result.first.firstFrame)
+        + ' ms; second visit ' + result.second.bytes + ' bytes, first frame ' + Math.round(result.second.firstFrame) + ' ms');
+    results.push(result);
+}
+server.close();
+const kb = (bytes) => (bytes / 1000).toFixed(0) + ' kB';
+console.log('median of ' + runs + ' (' + os.cpus().length + ' processors, load ' + os.loadavg()[0].toFixed(1) + '):'
+    + ' first visit ' + kb(median(results.map((r) => r.first.bytes))) + ' on the wire, first frame '
+    + (median(results.map((r) => r.first.firstFrame)) / 1000).toFixed(2) + ' s;'
+    + ' second visit ' + kb(median(results.map((r) => r.second.bytes))) + ', first frame '
+    + (median(results.map((r) => r.second.firstFrame)) / 1000).toFixed(2) + ' s');
