@@ -7,6 +7,8 @@ set(web_common
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
   # None of emcc's SDL in JavaScript: every SDL call is the real library's.
   -sAUTO_JS_LIBRARIES=0
+  # The smaller allocator: the game allocates little once it runs.
+  -sMALLOC=emmalloc
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 # The page: its data packed where an installed game keeps it, so the player's
 # files go to the user's directory, which the page keeps in IndexedDB. The

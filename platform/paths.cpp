@@ -43,7 +43,7 @@ static std::string realPath(const std::string& path) {
 static std::string programPath() {
     char path[PATH_MAX] = "";
     EM_ASM({
-        var file = typeof __filename === 'string' ? __filename : '';
+        var file = typeof __filename === "string" ? __filename : "";
         stringToUTF8(file, $0, $1);
     }, path, int(sizeof path));
     return realPath(path);

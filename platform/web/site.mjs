@@ -83,7 +83,8 @@ const files = {
 };
 const everyName = Object.values(files).concat(icons).map((file) => file.name);
 const version = hashOf(Buffer.from(Array.from(new Set(everyName)).sort().join('\n'))).slice(0, 16);
-const build = { version, files };
+// The manifest's icons too are kept for play without the network.
+const build = { version, files, icons: icons.map((icon) => icon.name) };
 
 // The page itself names the build; a version is plain hex and a name plain
 // characters, so that neither can end the script they are put into.

@@ -32,7 +32,8 @@
     const params = new URLSearchParams(location.search);
     const stage = document.getElementById('stage');
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d');
+    // Written whole every frame and read back for pictures: kept in memory.
+    const context = canvas.getContext('2d', { willReadFrequently: true });
     const image = context.createImageData(WIDTH, HEIGHT);
     const pixels = new Uint32Array(image.data.buffer);
     const statusLine = document.getElementById('status');
@@ -617,7 +618,7 @@
             const cache = await loader.cacheOpened;
             if (!cache) return;
             const files = build.files;
-            const wanted = [files.sound.name, files.manifest.name, files.icon.name];
+            const wanted = [files.sound.name, files.manifest.name].concat(build.icons);
             for (const name of wanted) {
                 if (await cache.match(name)) continue;
                 const response = await fetch(name);
