@@ -91,16 +91,28 @@ async function slowNetwork(browser, page) {
 }
 
 // One visit: the time to the first frame, and the bytes until the page has
-// settled (kept for offline, or ten seconds after the first frame).
+// settled (kept for offline, or ten seconds after the first frame). The time
+// runs from the moment the browser is asked to go to the page, on this
+// machine's clock: a page's own clock starts only once a service worker has
+// answered for it.
 async function visit(page) {
     bytesSent = 0;
+    const asked = Date.now();
     await page.goto(address + 'index.html', { waitUntil: 'commit' });
     await page.waitForFunction(() => window.brakkal2FirstFrame > 0, null, { timeout: FRAME_TIMEOUT_MS, polling: 50 });
-    const firstFrame = await page.evaluate(() => window.brakkal2FirstFrame);
+    const pageStart = await page.evaluate(() => performance.timeOrigin);
+    const firstFrame = pageStart + (await page.evaluate(() => window.brakkal2FirstFrame)) - asked;
+    // Where the time went, as the page marks its steps.
+    const steps = await page.evaluate(() => {
+        const timing = performance.getEntriesByType('navigation')[0];
+        const marks = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('brakkal2-'));
+        return [['document', timing ? timing.responseEnd : 0]].concat(marks.map((m) => [m.name.slice(9), m.startTime]))
+            .map(([name, at]) => name + ' ' + Math.round(at)).join(', ');
+    });
     await page.waitForFunction(() => document.documentElement.dataset.offline, null, { timeout: 10000, polling: 200 })
         .catch(() => {});
     await page.waitForTimeout(500);
-    return { firstFrame, bytes: bytesSent };
+    return { firstFrame, bytes: bytesSent, steps };
 }
 
 async function oneProfile() {
@@ -126,6 +138,8 @@ for (let run = 0; run < runs; run++) {
     const result = await oneProfile();
     console.log('run ' + (run + 1) + ': first visit ' + result.first.bytes + ' bytes, first frame ' + Math.round(result.first.firstFrame)
         + ' ms; second visit ' + result.second.bytes + ' bytes, first frame ' + Math.round(result.second.firstFrame) + ' ms');
+    console.log('  first visit, ms from the page\'s own start: ' + result.first.steps);
+    console.log('  second visit: ' + result.second.steps);
     results.push(result);
 }
 server.close();

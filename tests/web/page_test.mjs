@@ -252,6 +252,38 @@ async function screensAppear() {
     const menu = await picture(page, 'menu');
     check(menu.lit > 1000 && menu.hash !== splash.hash, 'a key leads from the splash to the menu');
 
+    // The game's files as the page unpacked them are the source tree's, byte
+    // for byte (the sounds were packed apart).
+    const unpacked = await page.evaluate(() => {
+        const FS = window.Module.FS;
+        const dir = window.brakkal2Loader.build.gameDataDir;
+        const found = {};
+        const walk = (at, prefix) => {
+            for (const name of FS.readdir(at)) {
+                if (name === '.' || name === '..') continue;
+                if (FS.isDir(FS.stat(at + '/' + name).mode)) walk(at + '/' + name, prefix + name + '/');
+                else {
+                    let hash = 2166136261;
+                    for (const byte of FS.readFile(at + '/' + name)) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+                    found[prefix + name] = hash;
+                }
+            }
+        };
+        walk(dir, '');
+        return found;
+    });
+    const differing = [];
+    for (const top of ['data', 'lang'])
+        for (const name of fs.readdirSync(path.join(sourceDir, top))) {
+            let hash = 2166136261;
+            for (const byte of fs.readFileSync(path.join(sourceDir, top, name))) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+            if (unpacked[top + '/' + name] !== hash) differing.push(top + '/' + name);
+            delete unpacked[top + '/' + name];
+        }
+    check(differing.length === 0 && Object.keys(unpacked).length === 0,
+        'the page unpacks the game\'s files as they are' + (differing.length ? ', but not ' + differing.join(', ') : '')
+        + (Object.keys(unpacked).length ? ', and more: ' + Object.keys(unpacked).join(', ') : ''));
+
     // The first item starts a game; past the login banner, the field moves.
     await pressKey(page, 'Space');
     await waitFrames(page, 400);
@@ -1054,8 +1086,9 @@ async function newBuildTakenWhole() {
 
         fs.cpSync(path.join(sourceDir, 'platform/web/page'), pageB, { recursive: true });
         fs.appendFileSync(path.join(pageB, 'page.js'), '// the next build\n');
-        const made = spawnSync('node', [path.join(sourceDir, 'platform/web/site.mjs'), buildDir, pageB,
-            path.join(sourceDir, 'dist/icons'), siteB], { encoding: 'utf8' });
+        const gameDataDir = JSON.parse(/const build = (.*);/.exec(fs.readFileSync(path.join(host, 'index.html'), 'utf8'))[1]).gameDataDir;
+        const made = spawnSync('node', [path.join(sourceDir, 'platform/web/site.mjs'), buildDir, sourceDir, gameDataDir, siteB, pageB],
+            { encoding: 'utf8' });
         if (made.status !== 0) throw new Error('the second build: ' + made.stderr);
         const filesB = filesOf(siteB);
         fs.cpSync(siteB, host, { recursive: true });

@@ -27,6 +27,9 @@
     const CONTROLS_BELOW = 190;
     const CONTROLS_BESIDE = 150;
 
+    // Each step of the start is marked for the load benchmark
+    // (bench/web_load.mjs).
+    performance.mark('brakkal2-page');
     const loader = window.brakkal2Loader;
     const build = loader.build;
     const params = new URLSearchParams(location.search);
@@ -618,6 +621,7 @@
             const cache = await loader.cacheOpened;
             if (!cache) return;
             const files = build.files;
+            await loader.kept();
             const wanted = [files.sound.name, files.manifest.name].concat(build.icons);
             for (const name of wanted) {
                 if (await cache.match(name)) continue;
@@ -625,11 +629,13 @@
                 if (!response.ok) return;
                 await loader.keep(cache, name, new Uint8Array(await response.arrayBuffer()), response);
             }
-            // The page itself, if the host still serves this build's.
-            const response = await fetch(new URL('index.html', location.href), { cache: 'no-cache' });
-            const text = response.ok ? await response.text() : '';
-            if (!text.includes('<meta name="brakkal2-build" content="' + build.version + '">')) return;
-            await cache.put('index.html', new Response(text, { headers: { 'Content-Type': 'text/html' } }));
+            // The page itself last, if the host still serves this build's.
+            if (!(await cache.match('index.html'))) {
+                const response = await fetch(new URL('index.html', location.href), { cache: 'no-cache' });
+                const text = response.ok ? await response.text() : '';
+                if (!text.includes('<meta name="brakkal2-build" content="' + build.version + '">')) return;
+                await cache.put('index.html', new Response(text, { headers: { 'Content-Type': 'text/html' } }));
+            }
             for (const name of await caches.keys())
                 if (name.startsWith('brakkal2-') && name !== 'brakkal2-' + build.version) await caches.delete(name);
             await navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
@@ -686,6 +692,56 @@
         }).then((buffer) => ({ name: plainName(address.split('/').pop(), 'page.replay'), bytes: new Uint8Array(buffer) }));
     }
 
+    // ---- The game's data: one pack (made by platform/web/site.mjs, whose
+    // comment holds its format) of the files of data/ and lang/, unpacked
+    // where the game looks for them.
+
+    function unpackGameFiles(FS, pack, dir) {
+        const view = new DataView(pack.buffer, pack.byteOffset, pack.byteLength);
+        const text = new TextDecoder();
+        if (text.decode(pack.subarray(0, 4)) !== 'BK2P' || view.getUint32(4, true) !== 1)
+            throw new Error('the game\'s data is not a pack this page reads');
+        let at = 12;
+        for (let count = view.getUint32(8, true); count > 0; count--) {
+            const nameLength = view.getUint16(at, true);
+            const name = text.decode(pack.subarray(at + 2, at + 2 + nameLength));
+            at += 2 + nameLength;
+            const coding = pack[at];
+            const length = view.getUint32(at + 1, true);
+            at += 5;
+            let bytes;
+            if (coding === 0) {
+                bytes = pack.subarray(at, at + length);
+                at += length;
+            } else if (coding === 1) {
+                const start = view.getUint32(at, true);
+                const sampleBytes = view.getUint32(at + 4, true);
+                const channels = pack[at + 8];
+                at += 9;
+                bytes = new Uint8Array(length);
+                bytes.set(pack.subarray(at, at + start));
+                const count = sampleBytes / 2;
+                const low = at + start;
+                const high = low + count;
+                const previous = [0, 0];
+                for (let i = 0; i < count; i++) {
+                    const channel = i % channels;
+                    const value = (previous[channel] + (pack[low + i] | (pack[high + i] << 8))) & 0xffff;
+                    previous[channel] = value;
+                    bytes[start + 2 * i] = value & 0xff;
+                    bytes[start + 2 * i + 1] = value >> 8;
+                }
+                bytes.set(pack.subarray(high + count, at + length), start + sampleBytes);
+                at += length;
+            } else {
+                throw new Error('the game\'s data holds a file packed in a way this page does not know');
+            }
+            const full = dir + '/' + name;
+            FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+            FS.writeFile(full, bytes);
+        }
+    }
+
     // ---- The start: the game's script runs once its data is here, and
     // takes its compiled wasm from the page.
 
@@ -710,6 +766,7 @@
         layOut();
         canvas.focus();
         requestAnimationFrame(pollGamepad);
+        performance.mark('brakkal2-main');
         Module.callMain(args);
     }
 
@@ -732,15 +789,21 @@
         // A replay plays on a private copy of its own world, never the card.
         if (!replay) await takeCard();
         if (stoppedForAnother) return;
+        // The game's script runs as soon as it is here; its wasm is
+        // instantiated, and the game started, once the wasm is compiled and
+        // the data is here too.
         const compiled = loader.wasm.then((bytes) => WebAssembly.compile(bytes));
-        let gameScript, data;
+        const ready = Promise.all([compiled, loader.data]);
+        ready.catch(() => {});
+        let gameScript;
         try {
-            [gameScript, data] = await Promise.all([loader.game, loader.data, compiled]);
+            gameScript = await loader.game;
         } catch (error) {
             failed('the game could not be loaded', error);
             letCardGo();
             return;
         }
+        let data = null;
         window.Module = {
             canvas: canvas,
             print: (line) => {
@@ -749,10 +812,15 @@
             },
             // The game's notes on standard error: warnings, not failures of the page.
             printErr: (line) => console.warn(line),
-            getPreloadedPackage: () => data.buffer,
             instantiateWasm: (imports, done) => {
-                compiled.then((module) => WebAssembly.instantiate(module, imports))
-                    .then((instance) => done(instance), (error) => failed('the game could not be started', error));
+                ready.then(([module, bytes]) => {
+                    performance.mark('brakkal2-files');
+                    data = bytes;
+                    return WebAssembly.instantiate(module, imports);
+                }).then((instance) => done(instance), (error) => {
+                    failed('the game could not be loaded', error);
+                    letCardGo();
+                });
                 return {};
             },
             brakkal2ShowFrame: showFrame,
@@ -764,8 +832,10 @@
             preRun: [function () {
                 window.Module.ENV.USER = local.get(NAME_KEY) || 'player';
                 window.Module.ENV.LANG = (navigator.language || 'en').replace('-', '_') + '.UTF-8';
+                unpackGameFiles(window.Module.FS, data, build.gameDataDir);
             }],
             onRuntimeInitialized: function () {
+                performance.mark('brakkal2-runtime');
                 const Module = this;
                 loadPlayerFiles(Module.FS, () => startGame(Module, replay));
             },
