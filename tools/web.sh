@@ -17,7 +17,7 @@ build="build-web"
 jobs=${BRAKKAL2_JOBS:-$(nproc)}
 export BRAKKAL2_JOBS="$jobs"
 
-tools/install-deps.sh emscripten nodejs dpkg-dev
+tools/install-deps.sh emscripten nodejs dpkg-dev zopfli
 tools/web-sources.sh "$build/libs/src"
 tools/web-libs.sh "$build/libs/src" "$build/libs/prefix"
 

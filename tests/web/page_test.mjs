@@ -937,7 +937,7 @@ async function walkAndJump(page, face, name) {
         lit = lit || (await page.evaluate((button) => document.querySelector('#touch [data-button="' + button + '"]').classList.contains('held')
             && document.querySelector('#cross .arm.held') !== null, face));
     }
-    await picture(page, name);
+    await page.screenshot({ path: path.join(shotsDir, name + '.png') });
     await fingers.lift();
     const jumped = highest < before.top - 4;
     return { ok: farthest > 4 && jumped && lit, said: (way > 0 ? 'right' : 'left') + ' ' + Math.round(farthest)
@@ -1157,7 +1157,7 @@ async function storageRefused() {
         await pressKey(page, 'Space');
         await waitFrames(page, 90);
         const playing = (await heroPlace(page)) !== null;
-        await picture(page, 'storage-' + way.replace(/ /g, '-'));
+        await page.screenshot({ path: path.join(shotsDir, 'storage-' + way.replace(/ /g, '-') + '.png') });
         const notices = await page.evaluate(() => window.brakkal2Notices);
         const said = await page.textContent('#status');
         check(playing && notices === 1 && /will not be kept/.test(said),

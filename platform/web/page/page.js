@@ -133,6 +133,10 @@
         for (const [name, box] of Object.entries(spots)) place(touchLayer.querySelector('[data-button="' + name + '"]'), ...box);
     }
 
+    // The height the controls take below the picture: what is left, up to
+    // what they can use.
+    const controlsBelow = (height, pictureHeight) => Math.min(height - pictureHeight, 300);
+
     function layOutControls(plan, width, height, picture) {
         if (plan.beside) {
             const column = picture.left;
@@ -146,7 +150,7 @@
             return;
         }
         // Below: at the foot of the page, where the thumbs are.
-        const area = Math.min(height - picture.height, 300);
+        const area = controlsBelow(height, picture.height);
         const top = height - area;
         const radius = Math.min(area * 0.3, width * 0.2, 80);
         const margin = Math.max(12, width * 0.04);
@@ -193,7 +197,8 @@
         const snap = (value) => Math.round(value * ratio) / ratio;
         const picture = { width: (WIDTH * scale) / ratio, height: (HEIGHT * scale) / ratio };
         picture.left = snap((width - picture.width) / 2);
-        picture.top = touchShown && !plan.beside ? 0 : snap((height - picture.height) / 2);
+        const above = touchShown && !plan.beside ? height - controlsBelow(height, picture.height) : height;
+        picture.top = snap(Math.max(0, (above - picture.height) / 2));
         place(canvas, picture.left, picture.top, picture.width, picture.height);
         touchLayer.hidden = !touchShown;
         if (touchShown) layOutControls(plan, width, height, picture);
@@ -535,10 +540,13 @@
         releaseCard = null;
     }
 
+    // Over the stage, the loading bar too.
     function showElsewhere(text, button) {
         document.getElementById('elsewhere-text').textContent = text;
         document.getElementById('play-here').hidden = !button;
         elsewhere.hidden = false;
+        document.getElementById('loading').hidden = true;
+        say('');
     }
 
     // Resolves once this tab owns the card.
@@ -557,6 +565,7 @@
         if (channel) channel.postMessage({ type: 'take-over' });
         await ownCard(true);
         elsewhere.hidden = true;
+        document.getElementById('loading').hidden = false;
     }
 
     // Another tab asks for the card: the game here ends and saves.
