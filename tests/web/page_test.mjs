@@ -709,19 +709,24 @@ async function pageControls() {
         'the pad\'s face button leads from the splash to the menu and, after a diagonal of the stick, starts a game');
 
     // Early in the game, before the rocks pile up: the stick, then the
-    // cross, walk the hero one way and the other.
-    const start = await heroColumn(page);
-    await setPad(page, { axes: [1, 0] });
-    await waitFrames(page, 20);
-    await setPad(page, { axes: [0, 0] });
-    const right = await heroColumn(page);
-    await setPad(page, { button: PAD_LEFT, pressed: true });
-    await waitFrames(page, 20);
-    await setPad(page, { button: PAD_LEFT, pressed: false });
-    const left = await heroColumn(page);
+    // cross, walk the hero one way and the other; how far he came each time,
+    // as a rock may knock him down on the way.
+    const walk = async (way, hold, letGo) => {
+        const from = await heroColumn(page);
+        await setPad(page, hold);
+        let farthest = 0;
+        for (let i = 0; i < 5; i++) {
+            await waitFrames(page, 4);
+            const at = await heroColumn(page);
+            if (at >= 0 && from >= 0) farthest = Math.max(farthest, (at - from) * way);
+        }
+        await setPad(page, letGo);
+        return Math.round(farthest);
+    };
+    const right = await walk(1, { axes: [1, 0] }, { axes: [0, 0] });
+    const left = await walk(-1, { button: PAD_LEFT, pressed: true }, { button: PAD_LEFT, pressed: false });
     await picture(page, 'pad-walked');
-    check(start >= 0 && right > start + 4 && left >= 0 && left < right - 4,
-        'the pad\'s stick and cross walk the hero: column ' + [start, right, left].map(Math.round).join(', then '));
+    check(right > 4 && left > 4, 'the pad\'s stick and cross walk the hero: ' + right + ' pixels right, then ' + left + ' left');
 
     // Past the login banner, the field alone moves.
     await waitFrames(page, 340);
@@ -769,6 +774,7 @@ async function pageControls() {
     // the picture takes a larger whole scale. Alt+Enter is no Start: the
     // game stays paused.
     await page.setViewportSize({ width: 960, height: 740 });
+    await waitFrames(page, 2);
     const windowed = await scaleShown(page, 'windowed');
     await page.keyboard.down('Alt');
     await pressKey(page, 'Enter');
@@ -784,7 +790,8 @@ async function pageControls() {
     const back = await scaleShown(page, 'windowed-again');
     check(!windowed.full && full.full && !back.full && full.scale > windowed.scale
         && [windowed, full, back].every((s) => s.whole && s.blended === 0),
-        'Alt+Enter switches to full screen at scale ' + full.scale + ' and back to scale ' + back.scale + ', crisp');
+        'Alt+Enter switches to full screen at scale ' + full.scale + ' and back to scale ' + back.scale + ', crisp'
+        + ' (' + [windowed, full, back].map((v) => JSON.stringify(v)).join(' ') + ')');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: FRAME_TIMEOUT_MS });
     await waitFrames(page, 5);

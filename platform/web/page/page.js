@@ -205,8 +205,10 @@
         const box = canvas.getBoundingClientRect();
         tellControls({ left: box.left, top: box.top, width: box.width, height: box.height });
     }
-    window.addEventListener('resize', layOut);
-    window.addEventListener('orientationchange', layOut);
+    // Laid out again before the browser paints the stage's new size: a
+    // turned phone, a resized window, full screen, the bar wrapping.
+    if (window.ResizeObserver) new ResizeObserver(() => layOut()).observe(stage);
+    else window.addEventListener('resize', layOut);
     document.addEventListener('fullscreenchange', layOut);
 
     function showTouch(shown) {
