@@ -25,7 +25,8 @@ import { fileURLToPath } from 'node:url';
 const [buildDir, replaysDir, playwrightDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const { chromium } = createRequire(path.join(playwrightDir, 'x.js'))('playwright-core');
 const shotsDir = path.join(buildDir, 'page-test');
-fs.rmSync(shotsDir, { recursive: true, force: true });
+// A whole run starts from no pictures; one part keeps the others'.
+if (!process.env.BRAKKAL2_PAGE_TEST) fs.rmSync(shotsDir, { recursive: true, force: true });
 fs.mkdirSync(shotsDir, { recursive: true });
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -909,47 +910,53 @@ async function heroPlace(page) {
     });
 }
 
-// The hero once he stands (a hero knocked down falls in again from above).
+// The hero once he stands (a hero knocked down blinks, and falls in again
+// from above).
 async function heroStanding(page) {
     let last = null;
     for (let i = 0; i < 40; i++) {
         await waitFrames(page, 3);
         const place = await heroPlace(page);
         if (place && last && place.top === last.top) return place;
-        last = place;
+        last = place || last;
     }
     return last;
 }
 
 // Two fingers at once: one on the cross, one on a face button, held; the
-// hero walks (towards the middle of the field, where the way is more likely
-// free) and jumps, and the page lights both controls.
+// hero walks and jumps, and the page lights both controls. He goes towards
+// the middle of the field first, and the other way when the heap walls him
+// in.
 async function walkAndJump(page, face, name) {
     const { controls } = await phoneLayout(page);
     const before = await heroStanding(page);
     if (!before) return { ok: false, said: 'no hero to be seen' };
-    const way = before.column < 160 ? 1 : -1;
-    const fingers = await touchDown(page, [[controls.cross.x + way * controls.cross.width * 0.35, controls.cross.y],
-        [controls[face].x, controls[face].y]]);
-    let highest = before.top;
-    let farthest = 0;
-    let lit = false;
-    for (let i = 0; i < 8; i++) {
-        await waitFrames(page, 3);
-        const place = await heroPlace(page);
-        if (place) {
-            highest = Math.min(highest, place.top);
-            farthest = Math.max(farthest, (place.column - before.column) * way);
+    const towardsMiddle = before.column < 160 ? 1 : -1;
+    let said = '';
+    for (const way of [towardsMiddle, -towardsMiddle]) {
+        const from = (await heroStanding(page)) || before;
+        const fingers = await touchDown(page, [[controls.cross.x + way * controls.cross.width * 0.35, controls.cross.y],
+            [controls[face].x, controls[face].y]]);
+        let highest = from.top;
+        let farthest = 0;
+        let lit = false;
+        for (let i = 0; i < 8; i++) {
+            await waitFrames(page, 3);
+            const place = await heroPlace(page);
+            if (place) {
+                highest = Math.min(highest, place.top);
+                farthest = Math.max(farthest, (place.column - from.column) * way);
+            }
+            lit = lit || (await page.evaluate((button) => document.querySelector('#touch [data-button="' + button + '"]').classList.contains('held')
+                && document.querySelector('#cross .arm.held') !== null, face));
         }
-        lit = lit || (await page.evaluate((button) => document.querySelector('#touch [data-button="' + button + '"]').classList.contains('held')
-            && document.querySelector('#cross .arm.held') !== null, face));
+        await page.screenshot({ path: path.join(shotsDir, name + '.png') });
+        await fingers.lift();
+        said += (said ? '; then ' : '') + (way > 0 ? 'right ' : 'left ') + Math.round(farthest) + ' pixels from column '
+            + Math.round(from.column) + ', top row ' + from.top + ' up to ' + highest + (lit ? ', both lit' : ', not lit');
+        if (farthest > 4 && highest < from.top - 4 && lit) return { ok: true, said };
     }
-    await page.screenshot({ path: path.join(shotsDir, name + '.png') });
-    await fingers.lift();
-    const jumped = highest < before.top - 4;
-    return { ok: farthest > 4 && jumped && lit, said: (way > 0 ? 'right' : 'left') + ' ' + Math.round(farthest)
-        + ' pixels from column ' + Math.round(before.column) + ', top row ' + before.top + ' up to ' + highest
-        + (lit ? ', both lit' : ', not lit') };
+    return { ok: false, said };
 }
 
 async function tapStart(page) {
@@ -957,11 +964,13 @@ async function tapStart(page) {
     await tap(page, [controls.start.x, controls.start.y]);
 }
 
-// The splash left and a game started by taps on the picture alone.
+// The splash left and a game started by taps on the picture alone, once
+// the login banner has gone (so that a paused game's picture holds still,
+// and the hero is not left standing under the rocks meanwhile).
 async function tapIntoAGame(page, name) {
     await page.goto(site + 'index.html');
     await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
-    await waitFrames(page, 30);
+    await waitFrames(page, 330);
     const splash = await picture(page, name + '-splash');
     const { picture: box } = await phoneLayout(page);
     await tap(page, [box.x, box.y]);
@@ -982,8 +991,7 @@ async function phoneUpright() {
     const upright = await pictureWholeAndClear(page, 'phone-upright');
     check(upright.ok, 'upright, the picture is below the controls ' + upright.said);
 
-    // Past the login banner, the pause holds still; the phone turns during it.
-    await waitFrames(page, 300);
+    // The pause holds still; the phone turns during it.
     const playing = await picture(page, 'phone-playing');
     await tapStart(page);
     await waitFrames(page, 10);
@@ -1023,7 +1031,6 @@ async function phoneSideways() {
     const layout = await pictureWholeAndClear(page, 'phone-sideways-play');
     check(started && walk.ok && layout.ok, 'a phone held sideways from the start: taps on the picture leave the splash and start a game, '
         + 'two fingers walk and jump (' + walk.said + '), the picture beside the controls ' + layout.said);
-    await waitFrames(page, 300);
     const playing = await picture(page, 'phone-sideways-playing');
     await tapStart(page);
     await waitFrames(page, 10);
