@@ -66,28 +66,25 @@ function firstFrameClock() {
     });
 }
 
-// The slow network for the page, and for every service worker of the
-// browser as it appears (a worker fetches for the page, past the page's
-// own emulation).
-async function slowNetwork(browser, page) {
-    const pageSession = await page.context().newCDPSession(page);
-    await pageSession.send('Network.enable');
-    await pageSession.send('Network.emulateNetworkConditions', SLOW);
-    const browserSession = await browser.newBrowserCDPSession();
+// The slow network for the page and for its service worker, each time the
+// worker starts (a worker fetches for the page past the page's own
+// emulation): the page's session attaches to the worker, which waits until
+// it is slowed too.
+async function slowNetwork(page) {
+    const session = await page.context().newCDPSession(page);
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', SLOW);
     let id = 0;
-    const slowed = new Set();
-    const slowWorker = async (info) => {
-        if (info.type !== 'service_worker' || slowed.has(info.targetId)) return;
-        slowed.add(info.targetId);
-        const { sessionId } = await browserSession.send('Target.attachToTarget', { targetId: info.targetId, flatten: false });
-        for (const [method, params] of [['Network.enable', {}], ['Network.emulateNetworkConditions', SLOW],
-            ['Runtime.runIfWaitingForDebugger', {}]])
-            await browserSession.send('Target.sendMessageToTarget', { sessionId, message: JSON.stringify({ id: ++id, method, params }) });
-    };
-    browserSession.on('Target.targetCreated', ({ targetInfo }) => slowWorker(targetInfo).catch(() => {}));
-    await browserSession.send('Target.setDiscoverTargets', { discover: true });
-    for (const { targetInfo } of [].concat((await browserSession.send('Target.getTargets')).targetInfos.map((t) => ({ targetInfo: t }))))
-        await slowWorker(targetInfo).catch(() => {});
+    session.on('Target.attachedToTarget', async ({ sessionId, targetInfo, waitingForDebugger }) => {
+        const send = (method, params) => session.send('Target.sendMessageToTarget',
+            { sessionId, message: JSON.stringify({ id: ++id, method, params }) }).catch(() => {});
+        if (targetInfo.type === 'service_worker') {
+            await send('Network.enable', {});
+            await send('Network.emulateNetworkConditions', SLOW);
+        }
+        if (waitingForDebugger) await send('Runtime.runIfWaitingForDebugger', {});
+    });
+    await session.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: false });
 }
 
 // One visit: the time to the first frame, and the bytes until the page has
@@ -106,7 +103,7 @@ async function visit(page) {
     const steps = await page.evaluate(() => {
         const timing = performance.getEntriesByType('navigation')[0];
         const marks = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('brakkal2-'));
-        return [['document', timing ? timing.responseEnd : 0]].concat(marks.map((m) => [m.name.slice(9), m.startTime]))
+        return [['worker', timing ? timing.workerStart : 0], ['asked', timing ? timing.requestStart : 0], ['document', timing ? timing.responseEnd : 0]].concat(marks.map((m) => [m.name.slice(9), m.startTime]))
             .map(([name, at]) => name + ' ' + Math.round(at)).join(', ');
     });
     await page.waitForFunction(() => document.documentElement.dataset.offline, null, { timeout: 10000, polling: 200 })
@@ -125,7 +122,7 @@ async function oneProfile() {
     const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
     const page = await context.newPage();
     await page.addInitScript(firstFrameClock);
-    await slowNetwork(browser, page);
+    await slowNetwork(page);
     const first = await visit(page);
     const second = await visit(page);
     await browser.close();

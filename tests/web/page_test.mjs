@@ -45,8 +45,8 @@ function check(ok, what) {
 // take the network down (every connection cut), or list what was asked for.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json' };
-const served = { dir: path.join(buildDir, 'site'), down: false, asked: [] };
-const server = http.createServer((request, response) => {
+const served = { dir: path.join(buildDir, 'site'), down: false, asked: [], pageDelayMs: 0 };
+const server = http.createServer(async (request, response) => {
     if (served.down) {
         request.socket.destroy();
         return;
@@ -54,6 +54,7 @@ const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = decodeURIComponent(url.pathname);
     served.asked.push(name);
+    if (served.pageDelayMs && /^\/(index\.html)?$/.test(name)) await new Promise((resolve) => setTimeout(resolve, served.pageDelayMs));
     const file = name.startsWith('/replays/')
         ? path.join(replaysDir, path.basename(name))
         : path.join(served.dir, path.normalize(name === '/' ? '/index.html' : name));
@@ -1083,12 +1084,43 @@ function filesOf(dir) {
     return new Set(fs.readdirSync(dir).filter((name) => /-[0-9a-f]{12}\./.test(name)));
 }
 
-// A second build copied over the first on the host, as a deployment leaves
-// it: the next visit plays it, every file of it and none of the first's.
+// Another build made from a changed page.js, copied over the one the host
+// has, as a deployment leaves it: its content-named files.
+function deployAnotherBuild(host, mark) {
+    const pageDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-page-'));
+    const siteDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-site-'));
+    try {
+        fs.cpSync(path.join(sourceDir, 'platform/web/page'), pageDir, { recursive: true });
+        fs.appendFileSync(path.join(pageDir, 'page.js'), '// ' + mark + '\n');
+        const gameDataDir = JSON.parse(/const build = (.*);/.exec(fs.readFileSync(path.join(host, 'index.html'), 'utf8'))[1]).gameDataDir;
+        const made = spawnSync('node', [path.join(sourceDir, 'platform/web/site.mjs'), buildDir, sourceDir, gameDataDir, siteDir, pageDir],
+            { encoding: 'utf8' });
+        if (made.status !== 0) throw new Error('another build: ' + made.stderr);
+        const files = filesOf(siteDir);
+        fs.cpSync(siteDir, host, { recursive: true });
+        return files;
+    } finally {
+        for (const dir of [pageDir, siteDir]) fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// The build a page plays: its version, and every content-named file it or
+// the host was asked for since `served.asked` was emptied.
+async function buildPlayed(page) {
+    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    const version = await keptForOffline(page);
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+    const named = loaded.concat(served.asked.map((n) => n.slice(1))).map((n) => n.replace(/\.gz$/, ''))
+        .filter((n) => /-[0-9a-f]{12}\./.test(n));
+    return { version, named, caches: await page.evaluate(() => caches.keys()) };
+}
+
+// A new build on the host is played whole on the next visit, none of the
+// old build's files with it, and the old build's cache goes. On a network
+// too slow to wait for, the kept build starts at once while the new one is
+// kept whole in the background, and played on the visit after.
 async function newBuildTakenWhole() {
     const host = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-host-'));
-    const pageB = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-page-'));
-    const siteB = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-site-'));
     const browser = await openBrowser();
     const { page, errors } = browser;
     try {
@@ -1098,32 +1130,45 @@ async function newBuildTakenWhole() {
         const first = await keptForOffline(page);
         const filesA = filesOf(host);
 
-        fs.cpSync(path.join(sourceDir, 'platform/web/page'), pageB, { recursive: true });
-        fs.appendFileSync(path.join(pageB, 'page.js'), '// the next build\n');
-        const gameDataDir = JSON.parse(/const build = (.*);/.exec(fs.readFileSync(path.join(host, 'index.html'), 'utf8'))[1]).gameDataDir;
-        const made = spawnSync('node', [path.join(sourceDir, 'platform/web/site.mjs'), buildDir, sourceDir, gameDataDir, siteB, pageB],
-            { encoding: 'utf8' });
-        if (made.status !== 0) throw new Error('the second build: ' + made.stderr);
-        const filesB = filesOf(siteB);
-        fs.cpSync(siteB, host, { recursive: true });
+        const filesB = deployAnotherBuild(host, 'the next build');
         served.asked = [];
-
         await page.reload();
-        await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
-        const second = await keptForOffline(page);
-        const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
-        const named = loaded.concat(served.asked.map((n) => n.slice(1))).map((n) => n.replace(/\.gz$/, ''))
-            .filter((n) => /-[0-9a-f]{12}\./.test(n));
-        const ofA = named.filter((n) => !filesB.has(n) && filesA.has(n));
-        const caches = await page.evaluate(() => caches.keys());
+        const b = await buildPlayed(page);
+        const ofA = b.named.filter((n) => !filesB.has(n) && filesA.has(n));
         await picture(page, 'new-build');
-        check(second !== first && named.length >= 4 && ofA.length === 0 && named.every((n) => filesB.has(n))
-            && JSON.stringify(caches) === JSON.stringify(['brakkal2-' + second]),
-            'a new build served over the old one is played whole on the next visit (' + first + ' then ' + second
+        check(b.version !== first && b.named.length >= 4 && ofA.length === 0 && b.named.every((n) => filesB.has(n))
+            && JSON.stringify(b.caches) === JSON.stringify(['brakkal2-' + b.version]),
+            'a new build served over the old one is played whole on the next visit (' + first + ' then ' + b.version
             + ', kept alone' + (ofA.length ? '; but of the old: ' + ofA.join(', ') : '') + ')');
+
+        const filesC = deployAnotherBuild(host, 'the build after');
+        served.pageDelayMs = 400;
+        served.asked = [];
+        await page.reload();
+        const stillB = await buildPlayed(page);
+        // Until another build is kept whole.
+        const anotherKept = () => page.evaluate(async () => {
+            for (const name of await caches.keys())
+                if (name !== 'brakkal2-' + document.querySelector('meta[name="brakkal2-build"]').content
+                    && await (await caches.open(name)).match('index.html')) return true;
+            return false;
+        });
+        for (const started = Date.now(); !(await anotherKept());) {
+            if (Date.now() - started > FRAME_TIMEOUT_MS) throw new Error('the next build was never kept');
+            await page.waitForTimeout(200);
+        }
+        served.asked = [];
+        await page.reload();
+        const c = await buildPlayed(page);
+        const notOfC = c.named.filter((n) => !filesC.has(n));
+        check(stillB.version === b.version && c.version !== b.version && notOfC.length === 0
+            && JSON.stringify(c.caches) === JSON.stringify(['brakkal2-' + c.version]),
+            'on a slow network the kept build starts at once (' + stillB.version + ') and the next one, kept whole meanwhile, '
+            + 'on the visit after (' + c.version + (notOfC.length ? '; but not its own: ' + notOfC.join(', ') : '') + '; caches ' + stillB.caches + ' then ' + c.caches + ')');
     } finally {
         served.dir = path.join(buildDir, 'site');
-        for (const dir of [host, pageB, siteB]) fs.rmSync(dir, { recursive: true, force: true });
+        served.pageDelayMs = 0;
+        fs.rmSync(host, { recursive: true, force: true });
     }
     consoleClean(errors);
     await closeBrowser(browser);

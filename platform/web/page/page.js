@@ -624,7 +624,8 @@
     }
 
     // ---- Offline: once the game runs, this build is kept whole (index.html
-    // last) and the service worker serves it when the network is gone.
+    // last) and the service worker (sw.js) serves it when the network is
+    // gone or slow.
 
     async function keepBuildForOffline() {
         if (!('serviceWorker' in navigator) || !window.isSecureContext || navigator.onLine === false) return;
@@ -647,8 +648,10 @@
                 if (!text.includes('<meta name="brakkal2-build" content="' + build.version + '">')) return;
                 await cache.put('index.html', new Response(text, { headers: { 'Content-Type': 'text/html' } }));
             }
-            for (const name of await caches.keys())
-                if (name.startsWith('brakkal2-') && name !== 'brakkal2-' + build.version) await caches.delete(name);
+            // Older builds go (caches list in the order they were made); a
+            // newer one the service worker is keeping stays.
+            const builds = (await caches.keys()).filter((name) => name.startsWith('brakkal2-'));
+            for (const name of builds.slice(0, builds.indexOf('brakkal2-' + build.version))) await caches.delete(name);
             await navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
             await navigator.serviceWorker.ready;
             document.documentElement.dataset.offline = build.version;
