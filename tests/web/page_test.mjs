@@ -1052,12 +1052,20 @@ async function keptForOffline(page) {
     return page.evaluate(() => document.documentElement.dataset.offline);
 }
 
-// After one visit, the game starts with the network gone.
+// After one visit the page can be installed, and the game starts with the
+// network gone.
 async function offlineReload() {
     const browser = await openBrowser();
     const { context, page, errors } = browser;
     await page.goto(site + 'index.html');
     const version = await keptForOffline(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await cdp.send('Page.getAppManifest');
+    await cdp.detach();
+    check(installabilityErrors.length === 0 && manifest.errors.length === 0,
+        'the page can be installed as an app' + (installabilityErrors.length + manifest.errors.length
+            ? ': ' + JSON.stringify(installabilityErrors.concat(manifest.errors)) : ''));
     served.down = true;
     await context.setOffline(true);
     try {
