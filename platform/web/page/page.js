@@ -207,8 +207,9 @@
     }
     // Laid out again before the browser paints the stage's new size: a
     // turned phone, a resized window, full screen, the bar wrapping.
+    // A zoom changes the device pixels alone, and only says so as a resize.
     if (window.ResizeObserver) new ResizeObserver(() => layOut()).observe(stage);
-    else window.addEventListener('resize', layOut);
+    window.addEventListener('resize', layOut);
     document.addEventListener('fullscreenchange', layOut);
 
     function showTouch(shown) {
