@@ -1222,8 +1222,9 @@ async function storageRefused() {
         await pressKey(page, 'Space');
         await waitFrames(page, 30);
         await pressKey(page, 'Space');
-        await waitFrames(page, 90);
-        const playing = (await heroPlace(page)) !== null;
+        await waitFrames(page, 30);
+        // The hero seen (a hero knocked down blinks a while).
+        const playing = (await heroStanding(page)) !== null;
         await page.screenshot({ path: path.join(shotsDir, 'storage-' + way.replace(/ /g, '-') + '.png') });
         const notices = await page.evaluate(() => window.brakkal2Notices);
         const said = await page.textContent('#status');
