@@ -3,6 +3,10 @@
 # from pkg-config; SDL_ttf's calls from the game's own renderer on FreeType
 # (platform/web/web_font.h), with the header of platform/web/ttf.
 set(BRAKKAL2_TESTS OFF CACHE BOOL "" FORCE)
+# Small before fast, in the code and at link (binaryen's wasm-opt -Oz):
+# every player downloads every byte, and a frame is far within its time.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 # Ahead of emscripten's own SDL headers, which are another SDL.
 include_directories(BEFORE ${SDL_INCLUDEDIR})
 # The libraries by their files: emcc takes -lSDL for its own SDL in

@@ -3,6 +3,7 @@
 // buttons is platform/input_source.h's.
 #include "platform/buttons.h"
 
+#include "platform/handed_buttons.h"
 #include "platform/input_source.h"
 #include "platform/quit_signals.h"
 #include "platform/replay.h"
@@ -49,6 +50,7 @@ void platformReadButtons() {
         takeQuitSignal(next.events);
     } else {
         inputReadFrame(next.frame, next.events);
+        platformAddHandedButtons(next.frame);
         takeQuitSignal(next.events);
         replayRecordFrame(next.frame, next.events);
     }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "platform/buttons.h"
 #include "platform/regular_file.h"
@@ -133,6 +132,23 @@ int controlsDirectionOfHat(int hat) {
     }
 }
 
+int controlsButtonOfStandardPadButton(int index) {
+    // The triggers and the sticks' presses stay free, as the page's pad
+    // always left them: a trigger pulled by a resting finger must not
+    // leave a game as Select would.
+    static const signed char standard[STANDARD_PAD_BUTTONS] = {
+        BUTTON_A,      BUTTON_B,     BUTTON_X,  BUTTON_Y,  BUTTON_L,  BUTTON_R,  NO_BUTTON, NO_BUTTON, BUTTON_SELECT,
+        BUTTON_START, NO_BUTTON,    NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON, NO_BUTTON,
+    };
+    if (index < 0 || index >= STANDARD_PAD_BUTTONS) return NO_BUTTON;
+    return standard[index];
+}
+
+int controlsDirectionOfStandardCross(bool up, bool down, bool left, bool right) {
+    int hat = (up ? SDL_HAT_UP : 0) | (down ? SDL_HAT_DOWN : 0) | (left ? SDL_HAT_LEFT : 0) | (right ? SDL_HAT_RIGHT : 0);
+    return controlsDirectionOfHat(hat);
+}
+
 // Eight sectors of 45 degrees: a stick within 22.5 degrees of an axis points
 // along it (tan 22.5° is about 53/128).
 int controlsDirectionOfStick(int x, int y) {
@@ -158,19 +174,39 @@ static int buttonOfName(const std::string& name) {
     return BUTTON_COUNT;  // not a name
 }
 
+int controlsButtonOfName(const std::string& name) {
+    int button = buttonOfName(name);
+    return button == BUTTON_COUNT ? NO_BUTTON : button;
+}
+
 static std::string lowered(std::string text) {
     for (char& c : text) c = char(tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
+// The words of a line before its comment, split at white space. (No
+// string streams: they would bring the C++ library's whole locale machinery
+// into the browser's download.)
+static std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::string text = line.substr(0, line.find('#'));
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isspace(static_cast<unsigned char>(text[at]))) at++;
+        size_t end = at;
+        while (end < text.size() && !isspace(static_cast<unsigned char>(text[end]))) end++;
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 // One line's binding; an empty text when it is good.
 static std::string applyLine(const std::string& line, Bindings& b) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::string kind, input, name, extra;
-    if (!(words >> kind)) return "";
-    if (!(words >> input >> name) || (words >> extra))
-        return "expected \"key NAME BUTTON\" or \"pad NUMBER BUTTON\"";
-    kind = lowered(kind);
+    std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) return "";
+    if (words.size() != 3) return "expected \"key NAME BUTTON\" or \"pad NUMBER BUTTON\"";
+    std::string kind = lowered(words[0]), input = words[1], name = words[2];
     int button = buttonOfName(lowered(name));
     if (button == BUTTON_COUNT) return "unknown button \"" + name + "\"";
     if (kind == "key") {

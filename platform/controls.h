@@ -37,6 +37,16 @@ int controlsButtonOfPadButton(int padButton);
 int controlsDirectionOfHat(int hat);
 int controlsDirectionOfStick(int x, int y);
 
+// A pad as a web browser reads it, in the browser's standard layout: the
+// face buttons 0 to 3, the shoulders 4 and 5, the triggers 6 and 7, Back 8,
+// Start 9, the sticks' presses 10 and 11, the cross 12 to 15 (up, down,
+// left, right). The console button of one of its buttons as a common pad
+// maps it on a desktop, or NO_BUTTON; its cross gives one of the eight
+// directions, as a hat does.
+constexpr int STANDARD_PAD_BUTTONS = 17;
+int controlsButtonOfStandardPadButton(int index);
+int controlsDirectionOfStandardCross(bool up, bool down, bool left, bool right);
+
 // Applies a controls file's text over the defaults. When a line is
 // malformed, nothing is applied and `problems` holds one message a bad line,
 // "FILE line N: ...".
@@ -50,5 +60,7 @@ std::string controlsFilePath();
 // as \xNN), and the defaults stay.
 void controlsLoad();
 
-// The names the file uses, for messages and help texts.
+// The names the file uses, for messages and help texts, and the button of
+// such a name (NO_BUTTON for "none" and for a name no button has).
 const char* controlsButtonName(int button);
+int controlsButtonOfName(const std::string& name);

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,8 +37,23 @@ static std::string realPath(const std::string& path) {
     return realpath(path.c_str(), buffer) ? buffer : "";
 }
 
+#ifdef __EMSCRIPTEN__
+// Under Node the program is its script, wherever Node itself lives; a page
+// has no folder of its own.
+static std::string programPath() {
+    char path[PATH_MAX] = "";
+    EM_ASM({
+        var file = typeof __filename === "string" ? __filename : "";
+        stringToUTF8(file, $0, $1);
+    }, path, int(sizeof path));
+    return realPath(path);
+}
+#else
+static std::string programPath() { return realPath("/proc/self/exe"); }
+#endif
+
 static std::string executableDirectory() {
-    std::string program = realPath("/proc/self/exe");
+    std::string program = programPath();
     size_t slash = program.find_last_of('/');
     if (slash == std::string::npos) return "";
     return slash == 0 ? "/" : program.substr(0, slash);

@@ -21,7 +21,8 @@ prefix=$(cd "$2" && pwd)
 jobs=${BRAKKAL2_JOBS:-2}
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
-export CFLAGS="-O2"
+# For size: every byte is downloaded by each player of the page.
+export CFLAGS="-Oz"
 # Debian's emscripten finds its Node modules (acorn) there; a Node of its
 # own from elsewhere does not look.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -117,6 +118,27 @@ build_freetype() {
         echo "web-libs: FreeType still asks for -pthread"
         exit 1
     fi
+    # Only what the game's one font needs: TrueType outlines, which carry
+    # no hinting instructions and so go to the autofitter, drawn smooth.
+    # No other font formats, validators, caches or packed fonts, no
+    # variations, names, embedded bitmaps, colour layers or Mac resources.
+    cat >modules.cfg <<'MODULES'
+FONT_MODULES += truetype
+FONT_MODULES += sfnt
+HINTING_MODULES += autofit
+RASTER_MODULES += smooth
+BASE_EXTENSIONS += ftbitmap.c
+MODULES
+    for option in FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST \
+        FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_BYTECODE_INTERPRETER \
+        TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BDF \
+        TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS; do
+        sed -i "s|^#define $option\$|/* #undef $option */|" builds/unix/ftoption.h
+        if grep -q "^#define $option\$" builds/unix/ftoption.h; then
+            echo "web-libs: FreeType keeps $option"
+            exit 1
+        fi
+    done
     run_logged freetype emmake make -j"$jobs"
     run_logged freetype emmake make install
     done_with freetype

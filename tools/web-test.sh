@@ -1,12 +1,16 @@
 #!/bin/sh
 # Builds the browser version (tools/web.sh; what is built already is kept)
-# and tests it: every committed replay under Node must end on its native
-# outcome line, checksum included; then the page in headless Chromium, driven
-# by playwright-core from npm (tests/web/page_test.mjs): splash, menu, a game
-# and its pause appear, nothing reaches the console as an error, an unlock
-# survives a reload, the replays played in the page end on the same lines,
-# and the page's controls work: a gamepad, the pause of a hidden or unfocused
-# page, full screen, and the saved pictures.
+# and tests it: every committed replay under Node, started from a folder of
+# its own, must end on its native outcome line, checksum included; then the
+# page in headless Chromium, driven by playwright-core from npm
+# (tests/web/page_test.mjs): splash, menu, a game and its pause appear,
+# nothing reaches the console as an error or a warning, the replays played in
+# the page end on the same lines, and the page's controls work: a gamepad,
+# the pause of a hidden or unfocused page, full screen, the saved pictures, a
+# phone's touch controls upright and sideways; the game starts without the
+# network after one visit, a new build is taken whole, a second tab takes the
+# card over with an unlock of the first, and a browser that refuses
+# IndexedDB still plays.
 #
 #   tools/web-test.sh
 set -eu
@@ -18,9 +22,13 @@ tools/install-deps.sh chromium
 command -v npm >/dev/null || tools/install-deps.sh npm
 
 failed=0
+# The Node build finds its data from any folder, as the desktop program does.
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$elsewhere"' EXIT INT TERM
+root=$(pwd)
 for replay in tests/replays/*.replay; do
     expected=$(cat "${replay%.replay}.expected")
-    got=$(node "$build/brakkal2-node.js" --replay "$replay" --fast | tail -n 1)
+    got=$(cd "$elsewhere" && node "$root/$build/brakkal2-node.js" --replay "$root/$replay" --fast | tail -n 1)
     if [ "$got" = "$expected" ]; then
         echo "ok   $replay under Node: $got"
     else

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Builds the game for web browsers into build-web/: index.html, page.js,
-# brakkal2.js, brakkal2.wasm and brakkal2.data, ready for any static web
-# host, and brakkal2-node.js (with its wasm), the same game for Node:
+# Builds the game for web browsers into build-web/: the page's folder
+# build-web/site/, ready for any static web host, and brakkal2-node.js (with
+# its wasm), the same game for Node:
 #
 #   node build-web/brakkal2-node.js --replay tests/replays/NAME.replay --fast
 #
@@ -17,7 +17,7 @@ build="build-web"
 jobs=${BRAKKAL2_JOBS:-$(nproc)}
 export BRAKKAL2_JOBS="$jobs"
 
-tools/install-deps.sh emscripten nodejs dpkg-dev
+tools/install-deps.sh emscripten nodejs dpkg-dev zopfli
 tools/web-sources.sh "$build/libs/src"
 tools/web-libs.sh "$build/libs/src" "$build/libs/prefix"
 
@@ -31,12 +31,12 @@ command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 # shellcheck disable=SC2086 # the launcher is two words or none
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRAKKAL2_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr $launcher >/dev/null
-cmake --build "$build" --target brakkal2 brakkal2-node -j"$jobs"
-for file in index.html page.js brakkal2.png brakkal2.js brakkal2.wasm brakkal2.data brakkal2-node.js brakkal2-node.wasm; do
+cmake --build "$build" --target brakkal2-site brakkal2-node -j"$jobs"
+for file in site/index.html site/sw.js brakkal2-node.js brakkal2-node.wasm; do
     [ -f "$build/$file" ] || {
         echo "web: $build/$file was not made"
         exit 1
     }
 done
-echo "web: the page is in $build/ (serve it, e.g. python3 -m http.server -d $build 8000);"
+echo "web: the page is in $build/site/ (serve it, e.g. python3 -m http.server -d $build/site 8000);"
 echo "web: node $build/brakkal2-node.js --replay FILE --fast plays a replay"

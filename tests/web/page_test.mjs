@@ -1,15 +1,18 @@
 // The web page in headless Chromium: the screens a player walks through and
 // the game's sound, the page's controls (a gamepad, the pause of a hidden or
-// unfocused page, full screen, saved pictures), no error on the browser's
-// console, an unlock that survives a reload, and the committed replays played
-// in the page, given by address or dropped on it, to the native outcome
-// lines.
+// unfocused page, full screen, saved pictures), a phone's touch controls
+// upright and sideways, play without the network, a new build taken whole,
+// two tabs on one card, a browser that refuses IndexedDB, an unlock that
+// survives a reload, and the committed replays played in the page, given by
+// address or dropped on it, to the native outcome lines; never an error or a
+// warning on the browser's console.
 //
 //   node tests/web/page_test.mjs BUILD_DIR REPLAYS_DIR PLAYWRIGHT_DIR
 //
-// BUILD_DIR holds the page (tools/web.sh), REPLAYS_DIR the replays with
-// their .expected outcomes, PLAYWRIGHT_DIR the node_modules holding
-// playwright-core. Screenshots of each screen go to BUILD_DIR/page-test/.
+// BUILD_DIR holds the page's folder site/ (tools/web.sh), REPLAYS_DIR the
+// replays with their .expected outcomes, PLAYWRIGHT_DIR the node_modules
+// holding playwright-core. Screenshots of each screen go to
+// BUILD_DIR/page-test/. BRAKKAL2_PAGE_TEST=NAME runs one part.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -17,11 +20,15 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
 const [buildDir, replaysDir, playwrightDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const { chromium } = createRequire(path.join(playwrightDir, 'x.js'))('playwright-core');
 const shotsDir = path.join(buildDir, 'page-test');
+// A whole run starts from no pictures; one part keeps the others'.
+if (!process.env.BRAKKAL2_PAGE_TEST) fs.rmSync(shotsDir, { recursive: true, force: true });
 fs.mkdirSync(shotsDir, { recursive: true });
+const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 const PLAYER_DIR = '/home/web_user/.local/share/brakkal2';
 const FRAME_TIMEOUT_MS = 60000;
@@ -33,14 +40,24 @@ function check(ok, what) {
     if (!ok) failures++;
 }
 
-// The page and the replays from a local server, as any static host serves them.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
+// The page and the replays from a local server, as any static host serves
+// them: no compression, no cache headers. A test may serve another folder,
+// take the network down (every connection cut), or list what was asked for.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json' };
+const served = { dir: path.join(buildDir, 'site'), down: false, asked: [], pageDelayMs: 0 };
+const server = http.createServer(async (request, response) => {
+    if (served.down) {
+        request.socket.destroy();
+        return;
+    }
     const url = new URL(request.url, 'http://localhost');
     const name = decodeURIComponent(url.pathname);
+    served.asked.push(name);
+    if (served.pageDelayMs && /^\/(index\.html)?$/.test(name)) await new Promise((resolve) => setTimeout(resolve, served.pageDelayMs));
     const file = name.startsWith('/replays/')
         ? path.join(replaysDir, path.basename(name))
-        : path.join(buildDir, path.normalize(name === '/' ? '/index.html' : name));
+        : path.join(served.dir, path.normalize(name === '/' ? '/index.html' : name));
     fs.readFile(file, (error, bytes) => {
         if (error) {
             response.writeHead(404);
@@ -56,7 +73,7 @@ const site = 'http://127.0.0.1:' + server.address().port + '/';
 
 // Counts the frames the page shows, and lets a test act between two frames.
 function frameCounter() {
-    window.brakkal2Test = { frames: 0, betweenFrames: null, ended: false };
+    window.brakkal2Test = { frames: 0, betweenFrames: null, ended: false, slowSavesMs: 0 };
     let module;
     Object.defineProperty(window, 'Module', {
         configurable: true,
@@ -72,6 +89,14 @@ function frameCounter() {
                 configurable: true,
                 set: (f) => { callMain = f; },
                 get: () => (...args) => {
+                    // Writes to IndexedDB that take their time, as on a slow disk.
+                    const slowMs = window.brakkal2Test.slowSavesMs;
+                    if (slowMs) {
+                        const FS = value.FS;
+                        const sync = FS.syncfs;
+                        FS.syncfs = (populate, done) => (populate ? sync.call(FS, populate, done)
+                            : setTimeout(() => sync.call(FS, populate, done), slowMs));
+                    }
                     const result = callMain(...args);
                     if (window.brakkal2Test.betweenFrames) window.brakkal2Test.betweenFrames();
                     return result;
@@ -92,24 +117,35 @@ function frameCounter() {
     });
 }
 
-async function openBrowser() {
+// Every error and warning of a page on the browser's console, in `errors`.
+function watchConsole(page, errors) {
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.type() + ': ' + message.text());
+    });
+    page.on('pageerror', (error) => errors.push(String(error)));
+}
+
+// A browser with a profile of its own; `device` as Playwright's context
+// options (a phone's viewport, its touch screen).
+async function openBrowser(device = { viewport: { width: 800, height: 640 } }) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-chromium-'));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: '/usr/bin/chromium',
         headless: true,
-        viewport: { width: 800, height: 640 },
+        ...device,
         args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
     lastErrors = errors;
-    page.on('console', (message) => {
-        if (message.type() === 'error') errors.push(message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.addInitScript(frameCounter);
+    watchConsole(page, errors);
+    await context.addInitScript(frameCounter);
     return { context, page, errors, profile };
+}
+
+function consoleClean(errors) {
+    check(errors.length === 0, 'nothing on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
 }
 
 async function closeBrowser(browser) {
@@ -171,10 +207,42 @@ async function pressKey(page, key) {
     await page.keyboard.up(key);
 }
 
+// What the page hands the browser's sound: the loudest sample of the blocks
+// it posts to its AudioWorklet, the audio context's rate, and the kind of
+// node that plays.
+function soundWatch() {
+    window.brakkal2Sound = { loudest: 0, rate: 0, worklets: 0, scriptProcessors: 0 };
+    const post = MessagePort.prototype.postMessage;
+    MessagePort.prototype.postMessage = function (data, ...rest) {
+        if (data && data.left instanceof Float32Array)
+            for (const v of data.left) window.brakkal2Sound.loudest = Math.max(window.brakkal2Sound.loudest, Math.abs(v));
+        return post.call(this, data, ...rest);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(options) {
+            super(options);
+            window.brakkal2Sound.rate = this.sampleRate;
+        }
+        createScriptProcessor(...args) {
+            window.brakkal2Sound.scriptProcessors++;
+            return super.createScriptProcessor(...args);
+        }
+    };
+    const Worklet = window.AudioWorkletNode;
+    window.AudioWorkletNode = class extends Worklet {
+        constructor(...args) {
+            super(...args);
+            window.brakkal2Sound.worklets++;
+        }
+    };
+}
+
 // Splash, menu, a game and its pause, each a picture of its own.
 async function screensAppear() {
     const browser = await openBrowser();
     const { page, errors } = browser;
+    await page.addInitScript(soundWatch);
     await page.goto(site + 'index.html');
     await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
     await waitFrames(page, 60);
@@ -186,6 +254,38 @@ async function screensAppear() {
     const menu = await picture(page, 'menu');
     check(menu.lit > 1000 && menu.hash !== splash.hash, 'a key leads from the splash to the menu');
 
+    // The game's files as the page unpacked them are the source tree's, byte
+    // for byte (the sounds were packed apart).
+    const unpacked = await page.evaluate(() => {
+        const FS = window.Module.FS;
+        const dir = window.brakkal2Loader.build.gameDataDir;
+        const found = {};
+        const walk = (at, prefix) => {
+            for (const name of FS.readdir(at)) {
+                if (name === '.' || name === '..') continue;
+                if (FS.isDir(FS.stat(at + '/' + name).mode)) walk(at + '/' + name, prefix + name + '/');
+                else {
+                    let hash = 2166136261;
+                    for (const byte of FS.readFile(at + '/' + name)) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+                    found[prefix + name] = hash;
+                }
+            }
+        };
+        walk(dir, '');
+        return found;
+    });
+    const differing = [];
+    for (const top of ['data', 'lang'])
+        for (const name of fs.readdirSync(path.join(sourceDir, top))) {
+            let hash = 2166136261;
+            for (const byte of fs.readFileSync(path.join(sourceDir, top, name))) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+            if (unpacked[top + '/' + name] !== hash) differing.push(top + '/' + name);
+            delete unpacked[top + '/' + name];
+        }
+    check(differing.length === 0 && Object.keys(unpacked).length === 0,
+        'the page unpacks the game\'s files as they are' + (differing.length ? ', but not ' + differing.join(', ') : '')
+        + (Object.keys(unpacked).length ? ', and more: ' + Object.keys(unpacked).join(', ') : ''));
+
     // The first item starts a game; past the login banner, the field moves.
     await pressKey(page, 'Space');
     await waitFrames(page, 400);
@@ -194,29 +294,14 @@ async function screensAppear() {
     const later = await picture(page, 'play-later');
     check(play.hash !== menu.hash && later.hash !== play.hash, 'a game starts from the menu and goes on');
 
-    // The game's sound reaches the page: jumps and rocks in SDL_mixer's
-    // mix, pulled as Web Audio pulls it (here beside it).
+    // The game's sound reaches the browser's audio thread: the blocks of
+    // samples the page sends its AudioWorklet, at the game's own rate.
     await page.keyboard.down('Space');
-    let loudest = 0;
-    for (let i = 0; i < 10 && loudest < 0.01; i++) {
-        await waitFrames(page, 6);
-        loudest = Math.max(loudest, await page.evaluate(() => {
-            const game = window.Module;
-            const frames = 2048;
-            const left = game._malloc(frames * 4);
-            const right = game._malloc(frames * 4);
-            game._brakkal2WebAudioFill(left, right, frames);
-            let most = 0;
-            for (let k = 0; k < frames; k++)
-                most = Math.max(most, Math.abs(game.HEAPF32[(left >> 2) + k]), Math.abs(game.HEAPF32[(right >> 2) + k]));
-            game._free(left);
-            game._free(right);
-            return most;
-        }));
-    }
+    await page.waitForFunction(() => window.brakkal2Sound.loudest >= 0.01, null, { timeout: 10000 }).catch(() => {});
     await page.keyboard.up('Space');
-    const rate = await page.evaluate(() => window.Module._brakkal2WebAudioRate());
-    check(loudest >= 0.01 && rate === 22050, 'the game sounds, at ' + rate + ' Hz');
+    const sound = await page.evaluate(() => ({ ...window.brakkal2Sound, context: undefined }));
+    check(sound.loudest >= 0.01 && sound.rate === 22050 && sound.worklets === 1 && sound.scriptProcessors === 0,
+        'the game sounds through an AudioWorklet at ' + sound.rate + ' Hz (loudest ' + sound.loudest.toFixed(3) + ')');
 
     await pressKey(page, 'Enter');
     await waitFrames(page, 10);
@@ -229,7 +314,7 @@ async function screensAppear() {
     await waitFrames(page, 60);
     const resumed = await picture(page, 'resumed');
     check(resumed.hash !== paused.hash, 'Start again resumes the game');
-    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    consoleClean(errors);
     await closeBrowser(browser);
 }
 
@@ -322,28 +407,57 @@ function unlockedByReplay(recorded, count) {
     return outcome && outcome[1] !== '-' ? outcome[1].split(',').map(Number) : [];
 }
 
-async function unlockSurvivesReload() {
+// Slow writes to IndexedDB in the first tab: an unlock is still only in
+// its memory when the second asks for the card.
+const SLOW_SAVES_MS = 5000;
+
+// An unlock made in one tab, the card taken over by a second tab of the same
+// browser, and the page loaded again there: the unlock is on the card each
+// time. The second tab loads no game of its own until the first has saved
+// everything and let go.
+async function unlockAcrossTabs() {
     const recorded = readReplay(path.join(replaysDir, UNLOCK_REPLAY));
     const expected = unlockedByReplay(recorded, UNLOCK_FRAMES);
     check(new Set(recorded.seconds).size === 1 && expected.length > 0,
         UNLOCK_REPLAY + ' has one seed and unlocks ' + expected + ' in its first ' + UNLOCK_FRAMES + ' frames');
     const browser = await openBrowser();
-    const { page, errors } = browser;
+    const { context, page, errors } = browser;
     await page.addInitScript(driveRecordedFrames,
         { seconds: recorded.seconds[0], frames: recorded.frames.slice(0, UNLOCK_FRAMES) });
+    await page.addInitScript((ms) => { window.brakkal2Test.slowSavesMs = ms; }, SLOW_SAVES_MS);
     await page.goto(site + 'index.html');
     await page.waitForFunction((n) => window.brakkal2Test.frames >= n, UNLOCK_FRAMES, { timeout: FRAME_TIMEOUT_MS * 4 });
     await picture(page, 'unlocked');
     const before = await unlockedInCard(page);
     check(JSON.stringify(before) === JSON.stringify(expected),
         'the recorded game, played as keys, unlocks the same on the page\'s card: ' + before);
-    // The page writes the card through to IndexedDB after the frame.
-    await waitFrames(page, 30);
-    await page.reload();
-    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
-    const after = await unlockedInCard(page);
+
+    const second = await context.newPage();
+    watchConsole(second, errors);
+    await second.goto(site + 'index.html');
+    await second.waitForSelector('#elsewhere:not([hidden])', { timeout: FRAME_TIMEOUT_MS });
+    await second.waitForTimeout(500);
+    const said = await second.textContent('#elsewhere-text');
+    const idle = await second.evaluate(() => window.brakkal2Test.frames === 0);
+    await second.screenshot({ path: path.join(shotsDir, 'second-tab.png') });
+    check(/open in another tab/.test(said) && idle, 'a second tab says the game is open in another tab, and runs none: ' + said);
+
+    await second.click('#play-here');
+    await page.waitForFunction(() => /moved to another tab/.test(document.getElementById('elsewhere-text').textContent)
+        && !document.getElementById('elsewhere').hidden, null, { timeout: FRAME_TIMEOUT_MS });
+    await page.screenshot({ path: path.join(shotsDir, 'first-tab-after.png') });
+    await second.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(second, 30);
+    const taken = await unlockedInCard(second);
+    await picture(second, 'second-tab-playing');
+    check(JSON.stringify(taken) === JSON.stringify(expected),
+        'asked to play there, it takes over: the first tab ends and says so, and the unlock made there is on the card: ' + taken);
+
+    await second.reload();
+    await second.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    const after = await unlockedInCard(second);
     check(JSON.stringify(after) === JSON.stringify(expected), 'the unlock is there after a reload: ' + after);
-    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    consoleClean(errors);
     await closeBrowser(browser);
 }
 
@@ -365,7 +479,9 @@ async function replaysInPage() {
         await page.goto(site + 'index.html?replay=replays/' + name + '&fast=1');
         const shown = await outcomeShown(page);
         check(shown === expected, name + ' in the page: ' + shown + (shown === expected ? '' : ', expected ' + expected));
-        check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+        // The replay's own notes, as the native program prints them (an old
+        // replay's, say), are the game's and no fault of the page.
+        consoleClean(errors.filter((line) => !line.startsWith('warning: brakkal2: /replay/')));
         await closeBrowser(browser);
     }
 }
@@ -398,7 +514,7 @@ async function droppedReplay() {
     await page.waitForURL(/dropped=/, { timeout: FRAME_TIMEOUT_MS });
     const shown = await outcomeShown(page);
     check(shown === expected, name + ' dropped on the page: ' + shown + (shown === expected ? '' : ', expected ' + expected));
-    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    consoleClean(errors);
     await closeBrowser(browser);
 }
 
@@ -595,19 +711,24 @@ async function pageControls() {
         'the pad\'s face button leads from the splash to the menu and, after a diagonal of the stick, starts a game');
 
     // Early in the game, before the rocks pile up: the stick, then the
-    // cross, walk the hero one way and the other.
-    const start = await heroColumn(page);
-    await setPad(page, { axes: [1, 0] });
-    await waitFrames(page, 20);
-    await setPad(page, { axes: [0, 0] });
-    const right = await heroColumn(page);
-    await setPad(page, { button: PAD_LEFT, pressed: true });
-    await waitFrames(page, 20);
-    await setPad(page, { button: PAD_LEFT, pressed: false });
-    const left = await heroColumn(page);
+    // cross, walk the hero one way and the other; how far he came each time,
+    // as a rock may knock him down on the way.
+    const walk = async (way, hold, letGo) => {
+        const from = await heroColumn(page);
+        await setPad(page, hold);
+        let farthest = 0;
+        for (let i = 0; i < 5; i++) {
+            await waitFrames(page, 4);
+            const at = await heroColumn(page);
+            if (at >= 0 && from >= 0) farthest = Math.max(farthest, (at - from) * way);
+        }
+        await setPad(page, letGo);
+        return Math.round(farthest);
+    };
+    const right = await walk(1, { axes: [1, 0] }, { axes: [0, 0] });
+    const left = await walk(-1, { button: PAD_LEFT, pressed: true }, { button: PAD_LEFT, pressed: false });
     await picture(page, 'pad-walked');
-    check(start >= 0 && right > start + 4 && left >= 0 && left < right - 4,
-        'the pad\'s stick and cross walk the hero: column ' + [start, right, left].map(Math.round).join(', then '));
+    check(right > 4 && left > 4, 'the pad\'s stick and cross walk the hero: ' + right + ' pixels right, then ' + left + ' left');
 
     // Past the login banner, the field alone moves.
     await waitFrames(page, 340);
@@ -655,6 +776,7 @@ async function pageControls() {
     // the picture takes a larger whole scale. Alt+Enter is no Start: the
     // game stays paused.
     await page.setViewportSize({ width: 960, height: 740 });
+    await waitFrames(page, 2);
     const windowed = await scaleShown(page, 'windowed');
     await page.keyboard.down('Alt');
     await pressKey(page, 'Enter');
@@ -670,7 +792,8 @@ async function pageControls() {
     const back = await scaleShown(page, 'windowed-again');
     check(!windowed.full && full.full && !back.full && full.scale > windowed.scale
         && [windowed, full, back].every((s) => s.whole && s.blended === 0),
-        'Alt+Enter switches to full screen at scale ' + full.scale + ' and back to scale ' + back.scale + ', crisp');
+        'Alt+Enter switches to full screen at scale ' + full.scale + ' and back to scale ' + back.scale + ', crisp'
+        + ' (' + [windowed, full, back].map((v) => JSON.stringify(v)).join(' ') + ')');
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: FRAME_TIMEOUT_MS });
     await waitFrames(page, 5);
@@ -683,13 +806,441 @@ async function pageControls() {
     const stillPaused = await picture(page, 'after-fullscreen');
     check(byButtonFull.full && byButtonFull.whole && byButtonFull.blended === 0 && stillPaused.hash === refocused.first.hash,
         'the full-screen button switches to full screen, and Alt+Enter leaves the game paused');
-    check(errors.length === 0, 'no error on the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    consoleClean(errors);
     await closeBrowser(browser);
+}
+
+// ---- A phone: 390×844 of the page's pixels upright, two device pixels to
+// one, a touch screen and no keyboard.
+
+const PHONE = { width: 390, height: 844 };
+function phone(sideways) {
+    return {
+        viewport: sideways ? { width: PHONE.height, height: PHONE.width } : PHONE,
+        deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    };
+}
+
+// Fingers through Chromium's own touch input: each point a finger of its
+// own, all put down at once and held until `lift`.
+async function touchDown(page, points) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchStart',
+        touchPoints: points.map(([x, y], id) => ({ x, y, id: id + 1, radiusX: 4, radiusY: 4 })),
+    });
+    return {
+        lift: async () => {
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+            await cdp.detach();
+        },
+    };
+}
+
+async function tap(page, [x, y]) {
+    const finger = await touchDown(page, [[x, y]]);
+    await waitFrames(page, 2);
+    await finger.lift();
+}
+
+// Where the picture and the touch controls are, in the page's pixels.
+async function phoneLayout(page) {
+    return page.evaluate(() => {
+        const box = (element) => {
+            const r = element.getBoundingClientRect();
+            return { left: r.left, top: r.top, width: r.width, height: r.height, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        };
+        const controls = {};
+        for (const element of document.querySelectorAll('#touch [data-button]')) controls[element.dataset.button] = box(element);
+        controls.cross = box(document.getElementById('cross'));
+        return {
+            ratio: window.devicePixelRatio, picture: box(document.getElementById('screen')), controls,
+            shown: !document.getElementById('touch').hidden,
+            view: { width: window.innerWidth, height: window.innerHeight },
+        };
+    });
+}
+
+// The picture at a whole scale of device pixels, on whole device pixels,
+// crisp (on the page's screenshot each of the game's pixels is a square of
+// device pixels of one colour), and every control on the screen and clear of
+// it.
+async function pictureWholeAndClear(page, name) {
+    const layout = await phoneLayout(page);
+    const { ratio, picture, controls, view } = layout;
+    const scale = (picture.width * ratio) / 320;
+    const onDevicePixels = [picture.left, picture.top].every((v) => Math.abs(v * ratio - Math.round(v * ratio)) < 1e-6);
+    const whole = Number.isInteger(scale) && picture.height * ratio === 240 * scale && onDevicePixels;
+    const overlaps = (a, b) => a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+    const clear = Object.entries(controls).filter(([, c]) => overlaps(c, picture) || c.left < 0 || c.top < 0
+        || c.left + c.width > view.width || c.top + c.height > view.height).map(([n]) => n);
+    let blended = -1;
+    if (whole) {
+        const shot = decodePng(await page.screenshot({ clip: { x: picture.left, y: picture.top, width: picture.width, height: picture.height } }));
+        blended = shot && shot.width === 320 * scale ? 0 : -1;
+        for (let y = 0; blended >= 0 && y < shot.height; y++)
+            for (let x = 0; x < shot.width; x++) {
+                const corner = ((y - (y % scale)) * shot.width + (x - (x % scale))) * 4;
+                const at = (y * shot.width + x) * 4;
+                if (shot.rgba[at] !== shot.rgba[corner] || shot.rgba[at + 1] !== shot.rgba[corner + 1] || shot.rgba[at + 2] !== shot.rgba[corner + 2])
+                    blended++;
+            }
+    }
+    await page.screenshot({ path: path.join(shotsDir, name + '.png') });
+    const said = 'at ' + scale + ' device pixels to one' + (whole ? '' : ', not whole') + (blended === 0 ? ', crisp' : ', ' + blended + ' pixels blended')
+        + (clear.length ? ', not clear of it: ' + clear.join(', ') : '');
+    return { scale, ok: whole && blended === 0 && clear.length === 0 && layout.shown, said, layout };
+}
+
+// Where the hero is: the mean column and the top row of his own colours.
+async function heroPlace(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const colours = new Set([[240, 196, 144], [64, 128, 216], [208, 56, 40]].map((c) => c.join()));
+        let sum = 0;
+        let count = 0;
+        let top = 240;
+        for (let i = 0; i < data.length; i += 4)
+            if (colours.has(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) {
+                sum += (i / 4) % canvas.width;
+                top = Math.min(top, Math.floor(i / 4 / canvas.width));
+                count++;
+            }
+        return count ? { column: sum / count, top } : null;
+    });
+}
+
+// The hero once he stands (a hero knocked down blinks, and falls in again
+// from above).
+async function heroStanding(page) {
+    let last = null;
+    for (let i = 0; i < 40; i++) {
+        await waitFrames(page, 3);
+        const place = await heroPlace(page);
+        if (place && last && place.top === last.top) return place;
+        last = place || last;
+    }
+    return last;
+}
+
+// Two fingers at once: one on the cross, one on a face button, held; the
+// hero walks and jumps, and the page lights both controls. He goes towards
+// the middle of the field first, and the other way when the heap walls him
+// in.
+async function walkAndJump(page, face, name) {
+    const { controls } = await phoneLayout(page);
+    const before = await heroStanding(page);
+    if (!before) return { ok: false, said: 'no hero to be seen' };
+    const towardsMiddle = before.column < 160 ? 1 : -1;
+    let said = '';
+    for (const way of [towardsMiddle, -towardsMiddle]) {
+        const from = (await heroStanding(page)) || before;
+        const fingers = await touchDown(page, [[controls.cross.x + way * controls.cross.width * 0.35, controls.cross.y],
+            [controls[face].x, controls[face].y]]);
+        let highest = from.top;
+        let farthest = 0;
+        let lit = false;
+        for (let i = 0; i < 8; i++) {
+            await waitFrames(page, 3);
+            const place = await heroPlace(page);
+            if (place) {
+                highest = Math.min(highest, place.top);
+                farthest = Math.max(farthest, (place.column - from.column) * way);
+            }
+            lit = lit || (await page.evaluate((button) => document.querySelector('#touch [data-button="' + button + '"]').classList.contains('held')
+                && document.querySelector('#cross .arm.held') !== null, face));
+        }
+        await page.screenshot({ path: path.join(shotsDir, name + '.png') });
+        await fingers.lift();
+        said += (said ? '; then ' : '') + (way > 0 ? 'right ' : 'left ') + Math.round(farthest) + ' pixels from column '
+            + Math.round(from.column) + ', top row ' + from.top + ' up to ' + highest + (lit ? ', both lit' : ', not lit');
+        if (farthest > 4 && highest < from.top - 4 && lit) return { ok: true, said };
+    }
+    return { ok: false, said };
+}
+
+async function tapStart(page) {
+    const { controls } = await phoneLayout(page);
+    await tap(page, [controls.start.x, controls.start.y]);
+}
+
+// The splash left and a game started by taps on the picture alone, once
+// the login banner has gone (so that a paused game's picture holds still,
+// and the hero is not left standing under the rocks meanwhile).
+async function tapIntoAGame(page, name) {
+    await page.goto(site + 'index.html');
+    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    await waitFrames(page, 330);
+    const splash = await picture(page, name + '-splash');
+    const { picture: box } = await phoneLayout(page);
+    await tap(page, [box.x, box.y]);
+    await waitFrames(page, 30);
+    const menu = await picture(page, name + '-menu');
+    await tap(page, [box.x, box.y]);
+    await waitFrames(page, 10);
+    const play = await picture(page, name + '-play');
+    return menu.hash !== splash.hash && menu.lit > 1000 && play.hash !== menu.hash && (await heroPlace(page)) !== null;
+}
+
+async function phoneUpright() {
+    const browser = await openBrowser(phone(false));
+    const { page, errors } = browser;
+    check(await tapIntoAGame(page, 'phone'), 'a phone upright: a tap on the picture leaves the splash, another starts a game');
+    const walk = await walkAndJump(page, 'a', 'phone-walk');
+    check(walk.ok, 'two fingers at once, on the cross and A, walk and jump: ' + walk.said);
+    const upright = await pictureWholeAndClear(page, 'phone-upright');
+    check(upright.ok, 'upright, the picture is below the controls ' + upright.said);
+
+    // The pause holds still; the phone turns during it.
+    const playing = await picture(page, 'phone-playing');
+    await tapStart(page);
+    await waitFrames(page, 10);
+    const paused = await holds(page, 'phone-pause', 40);
+    check(paused.still && paused.first.hash !== playing.hash, 'Start tapped pauses the game');
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await waitFrames(page, 5);
+    const sideways = await pictureWholeAndClear(page, 'phone-turned');
+    check(sideways.ok && sideways.scale > upright.scale && sideways.layout.controls.cross.x < sideways.layout.picture.left
+        && sideways.layout.controls.a.x > sideways.layout.picture.left + sideways.layout.picture.width,
+        'turned sideways, the layout follows: the picture beside the controls ' + sideways.said);
+    await tapStart(page);
+    await waitFrames(page, 10);
+    const resumed = await picture(page, 'phone-resumed');
+    check(resumed.hash !== paused.first.hash, 'Start tapped again resumes the game');
+    const back = await walkAndJump(page, 'b', 'phone-walk-sideways');
+    check(back.ok, 'sideways, two fingers on the cross and B walk and jump: ' + back.said);
+
+    // A key hides the controls; the next touch brings them back.
+    await page.keyboard.press('Shift');
+    await waitFrames(page, 2);
+    const keyed = await phoneLayout(page);
+    await tap(page, [keyed.picture.left + 4, keyed.picture.top + 4]);
+    await waitFrames(page, 5);
+    const touchedAgain = await phoneLayout(page);
+    await page.screenshot({ path: path.join(shotsDir, 'phone-touched-again.png') });
+    check(!keyed.shown && touchedAgain.shown, 'a key hides the touch controls, and a touch brings them back');
+    consoleClean(errors);
+    await closeBrowser(browser);
+}
+
+async function phoneSideways() {
+    const browser = await openBrowser(phone(true));
+    const { page, errors } = browser;
+    const started = await tapIntoAGame(page, 'phone-sideways');
+    const walk = await walkAndJump(page, 'a', 'phone-sideways-walk');
+    const layout = await pictureWholeAndClear(page, 'phone-sideways-play');
+    check(started && walk.ok && layout.ok, 'a phone held sideways from the start: taps on the picture leave the splash and start a game, '
+        + 'two fingers walk and jump (' + walk.said + '), the picture beside the controls ' + layout.said);
+    const playing = await picture(page, 'phone-sideways-playing');
+    await tapStart(page);
+    await waitFrames(page, 10);
+    const paused = await holds(page, 'phone-sideways-pause', 40);
+    await tapStart(page);
+    await waitFrames(page, 30);
+    const resumed = await picture(page, 'phone-sideways-resumed');
+    check(paused.still && paused.first.hash !== playing.hash && resumed.hash !== paused.first.hash,
+        'sideways, Start tapped pauses the game and resumes it');
+    consoleClean(errors);
+    await closeBrowser(browser);
+}
+
+// ---- Without the network, and a new build.
+
+async function keptForOffline(page) {
+    await page.waitForFunction(() => document.documentElement.dataset.offline, null, { timeout: FRAME_TIMEOUT_MS });
+    return page.evaluate(() => document.documentElement.dataset.offline);
+}
+
+// After one visit the page can be installed, and the game starts with the
+// network gone.
+async function offlineReload() {
+    const browser = await openBrowser();
+    const { context, page, errors } = browser;
+    await page.goto(site + 'index.html');
+    const version = await keptForOffline(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await cdp.send('Page.getAppManifest');
+    await cdp.detach();
+    check(installabilityErrors.length === 0 && manifest.errors.length === 0,
+        'the page can be installed as an app' + (installabilityErrors.length + manifest.errors.length
+            ? ': ' + JSON.stringify(installabilityErrors.concat(manifest.errors)) : ''));
+    served.down = true;
+    await context.setOffline(true);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+        await waitFrames(page, 30);
+        const splash = await picture(page, 'offline-splash');
+        await pressKey(page, 'Space');
+        await waitFrames(page, 30);
+        const menu = await picture(page, 'offline-menu');
+        const shown = await page.evaluate(() => document.querySelector('meta[name="brakkal2-build"]').content);
+        check(splash.lit > 1000 && menu.hash !== splash.hash && shown === version,
+            'with the network gone, a reload starts the kept build ' + shown + ' and it plays');
+    } finally {
+        served.down = false;
+        await context.setOffline(false);
+    }
+    consoleClean(errors);
+    await closeBrowser(browser);
+}
+
+// The content-named files of a page's folder.
+function filesOf(dir) {
+    return new Set(fs.readdirSync(dir).filter((name) => /-[0-9a-f]{12}\./.test(name)));
+}
+
+// Another build made from a changed page.js, copied over the one the host
+// has, as a deployment leaves it: its content-named files.
+function deployAnotherBuild(host, mark) {
+    const pageDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-page-'));
+    const siteDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-site-'));
+    try {
+        fs.cpSync(path.join(sourceDir, 'platform/web/page'), pageDir, { recursive: true });
+        fs.appendFileSync(path.join(pageDir, 'page.js'), '// ' + mark + '\n');
+        const gameDataDir = JSON.parse(/const build = (.*);/.exec(fs.readFileSync(path.join(host, 'index.html'), 'utf8'))[1]).gameDataDir;
+        const made = spawnSync('node', [path.join(sourceDir, 'platform/web/site.mjs'), buildDir, sourceDir, gameDataDir, siteDir, pageDir],
+            { encoding: 'utf8' });
+        if (made.status !== 0) throw new Error('another build: ' + made.stderr);
+        const files = filesOf(siteDir);
+        fs.cpSync(siteDir, host, { recursive: true });
+        return files;
+    } finally {
+        for (const dir of [pageDir, siteDir]) fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// The build a page plays: its version, and every content-named file it or
+// the host was asked for since `served.asked` was emptied.
+async function buildPlayed(page) {
+    await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+    const version = await keptForOffline(page);
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+    const named = loaded.concat(served.asked.map((n) => n.slice(1))).map((n) => n.replace(/\.gz$/, ''))
+        .filter((n) => /-[0-9a-f]{12}\./.test(n));
+    return { version, named, caches: await page.evaluate(() => caches.keys()) };
+}
+
+// A new build on the host is played whole on the next visit, none of the
+// old build's files with it, and the old build's cache goes. On a network
+// too slow to wait for, the kept build starts at once while the new one is
+// kept whole in the background, and played on the visit after.
+async function newBuildTakenWhole() {
+    const host = fs.mkdtempSync(path.join(os.tmpdir(), 'brakkal2-host-'));
+    const browser = await openBrowser();
+    const { page, errors } = browser;
+    try {
+        fs.cpSync(path.join(buildDir, 'site'), host, { recursive: true });
+        served.dir = host;
+        await page.goto(site + 'index.html');
+        const first = await keptForOffline(page);
+        const filesA = filesOf(host);
+
+        const filesB = deployAnotherBuild(host, 'the next build');
+        served.asked = [];
+        await page.reload();
+        const b = await buildPlayed(page);
+        const ofA = b.named.filter((n) => !filesB.has(n) && filesA.has(n));
+        await picture(page, 'new-build');
+        check(b.version !== first && b.named.length >= 4 && ofA.length === 0 && b.named.every((n) => filesB.has(n))
+            && JSON.stringify(b.caches) === JSON.stringify(['brakkal2-' + b.version]),
+            'a new build served over the old one is played whole on the next visit (' + first + ' then ' + b.version
+            + ', kept alone' + (ofA.length ? '; but of the old: ' + ofA.join(', ') : '') + ')');
+
+        const filesC = deployAnotherBuild(host, 'the build after');
+        served.pageDelayMs = 400;
+        served.asked = [];
+        await page.reload();
+        const stillB = await buildPlayed(page);
+        // Until another build is kept whole.
+        const anotherKept = () => page.evaluate(async () => {
+            for (const name of await caches.keys())
+                if (name !== 'brakkal2-' + document.querySelector('meta[name="brakkal2-build"]').content
+                    && await (await caches.open(name)).match('index.html')) return true;
+            return false;
+        });
+        for (const started = Date.now(); !(await anotherKept());) {
+            if (Date.now() - started > FRAME_TIMEOUT_MS) throw new Error('the next build was never kept');
+            await page.waitForTimeout(200);
+        }
+        served.asked = [];
+        await page.reload();
+        const c = await buildPlayed(page);
+        const notOfC = c.named.filter((n) => !filesC.has(n));
+        check(stillB.version === b.version && c.version !== b.version && notOfC.length === 0
+            && JSON.stringify(c.caches) === JSON.stringify(['brakkal2-' + c.version]),
+            'on a slow network the kept build starts at once (' + stillB.version + ') and the next one, kept whole meanwhile, '
+            + 'on the visit after (' + c.version + (notOfC.length ? '; but not its own: ' + notOfC.join(', ') : '') + '; caches ' + stillB.caches + ' then ' + c.caches + ')');
+    } finally {
+        served.dir = path.join(buildDir, 'site');
+        served.pageDelayMs = 0;
+        fs.rmSync(host, { recursive: true, force: true });
+    }
+    consoleClean(errors);
+    await closeBrowser(browser);
+}
+
+// ---- A browser that keeps nothing: the game plays, and the page says
+// once that progress will not be kept.
+
+function indexedDbMissing() {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined });
+}
+function indexedDbRefused() {
+    IDBFactory.prototype.open = function () {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+    };
+}
+function indexedDbFull() {
+    IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+}
+// How many times the page's status line came to say so.
+function countNotices() {
+    window.brakkal2Notices = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+        const status = document.getElementById('status');
+        new MutationObserver(() => {
+            if (/will not be kept/.test(status.textContent)) window.brakkal2Notices++;
+        }).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+}
+
+async function storageRefused() {
+    const ways = { 'no IndexedDB': indexedDbMissing, 'IndexedDB refused': indexedDbRefused, 'IndexedDB full': indexedDbFull };
+    for (const [way, refuse] of Object.entries(ways)) {
+        const browser = await openBrowser();
+        const { page, errors } = browser;
+        await page.addInitScript(refuse);
+        await page.addInitScript(countNotices);
+        await page.goto(site + 'index.html');
+        await page.waitForFunction(() => window.brakkal2Test.frames > 0, null, { timeout: FRAME_TIMEOUT_MS });
+        await waitFrames(page, 30);
+        await pressKey(page, 'Space');
+        await waitFrames(page, 30);
+        await pressKey(page, 'Space');
+        await waitFrames(page, 30);
+        // The hero seen (a hero knocked down blinks a while).
+        const playing = (await heroStanding(page)) !== null;
+        await page.screenshot({ path: path.join(shotsDir, 'storage-' + way.replace(/ /g, '-') + '.png') });
+        const notices = await page.evaluate(() => window.brakkal2Notices);
+        const said = await page.textContent('#status');
+        check(playing && notices === 1 && /will not be kept/.test(said),
+            way + ': the game plays, and the page says once that progress will not be kept (' + notices + ' times)');
+        consoleClean(errors);
+        await closeBrowser(browser);
+    }
 }
 
 // Each part on its own: one that stops short says where, with what the
 // console held.
-const parts = { screensAppear, pageControls, unlockSurvivesReload, replaysInPage, droppedReplay, missingReplay };
+const parts = {
+    screensAppear, pageControls, phoneUpright, phoneSideways, offlineReload, newBuildTakenWhole, storageRefused,
+    unlockAcrossTabs, replaysInPage, droppedReplay, missingReplay,
+};
 const only = process.env.BRAKKAL2_PAGE_TEST;
 for (const [name, part] of Object.entries(parts)) {
     if (only && only !== name) continue;
