@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/replay_world.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
@@ -149,6 +150,24 @@ TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) 
     EXPECT_NE(said.find("not written"), std::string::npos) << said;
     EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
     EXPECT_FALSE(gameDir.exists("records.dat"));
+}
+
+// A replay plays on a private copy of the world and removes it on the way
+// out: the shutdown and the removal wait for the card once between them,
+// not once each, when the card stops answering.
+TEST_F(WriterExit, AReplaysWayOutWaitsOnceForACardThatStopsAnswering) {
+    ASSERT_TRUE(enterReplayWorld(captureReplayWorld())) << replayWorldError();
+    changeOnABlockedCard();
+    quitRequested = 1;
+    testing::internal::CaptureStderr();
+    Clock::time_point start = Clock::now();
+    shutDownGame();
+    leaveReplayWorld();
+    Clock::duration took = Clock::now() - start;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS));
+    EXPECT_LT(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS * 3 / 2)) << "waited once for each";
+    EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
 }
 
 }  // namespace

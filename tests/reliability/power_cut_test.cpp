@@ -332,6 +332,14 @@ size_t indexOf(const std::vector<FileTraceEntry>& trace, int kind, const std::st
     return trace.size();
 }
 
+// The temporary file that a rename in `trace` put in place of `path`.
+std::string temporaryRenamedTo(const std::vector<FileTraceEntry>& trace, const std::string& path) {
+    for (const FileTraceEntry& entry : trace) {
+        if (entry.kind == FILE_RENAME && entry.target == path) return entry.path;
+    }
+    return "";
+}
+
 TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade) {
     MemoryCard card;
     useCard(card);
@@ -354,7 +362,15 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
         std::string dir;
         for (const std::string& name : change.files) {
             std::string path = card.file(name);
-            std::string temporary = temporaryPathFor(path);
+            std::string temporary = temporaryRenamedTo(trace, path);
+            ASSERT_FALSE(temporary.empty()) << name << " is put in place by a rename";
+            // A file that follows another of the change in its directory is
+            // renamed only once the directory holds the one before it: a card
+            // without a journal may keep either rename without the other.
+            if (done > 0 && fs::path(path).parent_path().string() == dir) {
+                EXPECT_LT(indexOf(trace, FILE_SYNC, dir, done), indexOf(trace, FILE_RENAME, temporary))
+                    << name << " is renamed before the directory holds the file before it";
+            }
             dir = fs::path(path).parent_path().string();
             size_t open = indexOf(trace, FILE_OPEN_WRITE, temporary);
             size_t write = indexOf(trace, FILE_WRITE, temporary, open);
