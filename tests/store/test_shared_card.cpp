@@ -97,11 +97,18 @@ protected:
     }
 
     static void stop(pid_t child) {
+        if (child <= 0) return;
         kill(child, SIGKILL);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
+
+    // A copy that stops with the test, however the test ends.
+    struct Copy {
+        pid_t pid;
+        ~Copy() { stop(pid); }
+    };
 };
 
 // Two copies start on one card at the same moment and each unlocks its own
@@ -158,10 +165,11 @@ TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
 // starts beside it.
 TEST_F(SharedCard, AWriterKilledInTheMiddleBlocksNoLaterWrite) {
     startDefined();
-    pid_t killed = copyStuckWritingRecords(1);
-    ASSERT_GT(killed, 0);
+    Copy killed{copyStuckWritingRecords(1)};
+    ASSERT_GT(killed.pid, 0);
     ASSERT_TRUE(waitForTemporary("exp.dat")) << "the copy never began to write";
-    stop(killed);
+    stop(killed.pid);
+    killed.pid = 0;
     const std::vector<std::string> leftover = temporaries("exp.dat");
     ASSERT_EQ(leftover.size(), 1u);
 
@@ -170,16 +178,20 @@ TEST_F(SharedCard, AWriterKilledInTheMiddleBlocksNoLaterWrite) {
     EXPECT_EQ(unlockedOnCard(), std::vector<int32_t>{2});
     expectSummaryCountsTheRecords();
 
-    pid_t alive = copyStuckWritingRecords(3);
-    ASSERT_GT(alive, 0);
-    ASSERT_TRUE(waitForTemporary("exp.dat"));
-    std::vector<std::string> before = temporaries("exp.dat");
+    // The live copy's own start may clear the leftover away already.
+    Copy alive{copyStuckWritingRecords(3)};
+    ASSERT_GT(alive.pid, 0);
+    std::vector<std::string> atWork;
+    for (int tries = 0; tries < 1000 && atWork.empty(); tries++) {
+        usleep(10000);
+        atWork = temporaries("exp.dat");
+        atWork.erase(std::remove(atWork.begin(), atWork.end(), leftover[0]), atWork.end());
+    }
+    ASSERT_EQ(atWork.size(), 1u) << "the live copy never began to write";
     EXPECT_EQ(2, startGame());
     ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
-    std::vector<std::string> after = temporaries("exp.dat");
-    stop(alive);
-    EXPECT_EQ(std::count(after.begin(), after.end(), leftover[0]), 0) << "the dead writer's leftover stays";
-    EXPECT_EQ(after.size(), before.size() - 1) << "the live writer's temporary file was taken away";
+    EXPECT_EQ(temporaries("exp.dat"), atWork)
+        << "the dead writer's leftover stays, or the live writer's file was taken away";
 }
 
 // The card sticks past a flush's bound while the writer holds an unlock in
@@ -245,9 +257,13 @@ TEST_F(SharedCard, ACardWhoseEveryFlushFailsIsReportedAndTriedAgain) {
     });
     EXPECT_EQ(end, CHILD_PASSED);
     std::string said = card.read("errors");
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(card.file(inGame("exp.dat"))), std::string::npos) << said;
-    EXPECT_NE(said.find(strerror(EIO)), std::string::npos) << said;
+    size_t lines = 0;
+    for (size_t at = said.find("brakkal2:"); at != std::string::npos; at = said.find("brakkal2:", at + 1)) lines++;
+    EXPECT_EQ(lines, 1u) << said;
+    std::string line = said.substr(said.find("brakkal2:"));
+    line = line.substr(0, line.find('\n'));
+    EXPECT_NE(line.find(card.file(inGame("exp.dat"))), std::string::npos) << said;
+    EXPECT_NE(line.find(strerror(EIO)), std::string::npos) << said;
     EXPECT_TRUE(unlockedOnCard().empty());
 
     fileInjectFault(FILE_SYNC, 1, EIO, true);

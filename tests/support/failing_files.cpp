@@ -2,6 +2,7 @@
 #include "store/rename_no_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,7 @@
 
 using namespace expstore;
 
-static const int OPERATION_KINDS = 10;
+static const int OPERATION_KINDS = 11;
 
 static int faultKinds = 0;
 static int faultAt = 0;
@@ -236,6 +237,16 @@ int fileStatOpen(int fd, struct stat* status) {
 int fileUnlink(const std::string& path) {
     if (shouldFail(FILE_UNLINK, path)) return -1;
     return unlink(path.c_str());
+}
+
+int fileLock(int fd) {
+    if (shouldFail(FILE_LOCK, fd)) return -1;
+    return flock(fd, LOCK_EX | LOCK_NB);
+}
+
+int fileUnlock(int fd) {
+    if (shouldFail(FILE_LOCK, fd)) return -1;
+    return flock(fd, LOCK_UN);
 }
 
 }  // namespace expstore

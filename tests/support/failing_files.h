@@ -21,9 +21,11 @@ enum FileOperation {
     FILE_MAKE_DIR = 1 << 7,
     FILE_STAT = 1 << 8,
     FILE_UNLINK = 1 << 9,
+    // Taking or releasing an advisory lock.
+    FILE_LOCK = 1 << 10,
     // What a read-only card refuses.
     FILE_ANY_CHANGE = FILE_OPEN_WRITE | FILE_WRITE | FILE_SYNC | FILE_RENAME | FILE_MAKE_DIR | FILE_UNLINK,
-    FILE_ANY_OPERATION = (1 << 10) - 1,
+    FILE_ANY_OPERATION = (1 << 11) - 1,
 };
 
 // From now on, the `nth` operation (1 = the next) among the kinds
