@@ -252,7 +252,7 @@ std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const s
             continue;
         }
         if (!putInPlace(paths[i], temporaries[i])) {
-            errors[i] = errno ? errno : EIO;
+            errors[i] = renames.stopped = errno ? errno : EIO;
             continue;
         }
         renames.renamed(i, paths[i]);

@@ -131,8 +131,10 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
     EXPECT_LT(lastFileFlush, firstRename);
     EXPECT_GT(directoryFlush, lastRename);
     EXPECT_LT(directoryFlush, marker);
+    // The folder's lock is let go before the marker is made.
     for (size_t i = directoryFlush + 1; i < trace.size(); i++)
-        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE)
+        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE ||
+                    trace[i].kind == FILE_LOCK)
             << "the marker is the last change";
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/failing_files.h"
 #include "store/rename_no_replace.h"
+#include "store/temporary_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -46,7 +47,14 @@ static std::condition_variable& syncHeld() {
 }
 
 static bool endsWith(const std::string& path, const std::string& end) {
-    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
+    // A temporary file of a file goes by that file's name and ".tmp".
+    size_t slash = path.find_last_of('/');
+    std::string of;
+    long writer = 0;
+    if (!parseTemporaryName(path.substr(slash == std::string::npos ? 0 : slash + 1), of, writer)) return false;
+    std::string named = of + ".tmp";
+    return named.size() >= end.size() && named.compare(named.size() - end.size(), end.size(), end) == 0;
 }
 
 // Counts the operation and tells whether the test hook wants it to fail.

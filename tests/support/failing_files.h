@@ -31,7 +31,8 @@ enum FileOperation {
 // From now on, the `nth` operation (1 = the next) among the kinds
 // in `kinds` fails with `error` (EIO, ENOSPC, EROFS...); with `repeat`, every
 // later one of those kinds fails too. With `pathEnd`, only operations on a
-// path ending so count (a descriptor keeps the path it was opened with). A
+// path ending so count (a descriptor keeps the path it was opened with; a
+// temporary file of a file goes by that file's name and ".tmp"). A
 // failing write first writes half of its bytes, as a card that fills up
 // mid-write does. A failing close still releases the descriptor.
 void fileInjectFault(int kinds, int nth, int error, bool repeat = false, const std::string& pathEnd = "");
