@@ -142,7 +142,8 @@ static void writeFiles(const CardGroup& group, WriteOutcome& outcome) {
     bool busy = !lockPath.empty() && takeDirectoryLock(lockPath, DIRECTORY_LOCK_WAIT_MS, lock) == LOCK_BUSY;
     std::vector<FileReplacement> files = group.files;
     std::vector<int> refused = busy ? std::vector<int>(files.size(), EWOULDBLOCK) : joinWithCard(files);
-    std::vector<int> errors = replaceFiles(files, refused);
+    std::vector<bool> renamed;
+    std::vector<int> errors = replaceFiles(files, refused, &renamed);
     releaseDirectoryLock(lock);
     CardGroup again;
     again.lockName = group.lockName;
@@ -153,7 +154,11 @@ static void writeFiles(const CardGroup& group, WriteOutcome& outcome) {
             continue;
         }
         outcome.why.push_back({path, reasonOf(errors[i])});
-        again.files.push_back(group.files[i]);
+        // Renamed, but its directory's flush failed: it goes again as it
+        // was written, with the starts it counted already on the card.
+        FileReplacement retried = renamed[i] ? files[i] : group.files[i];
+        if (renamed[i]) retried.startsCounted = 0;
+        again.files.push_back(retried);
     }
     if (!again.files.empty()) outcome.refused.add(again);
 }

@@ -221,8 +221,10 @@ struct RenamesInOrder {
     }
 };
 
-std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused) {
+std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused,
+                              std::vector<bool>* renamed) {
     std::vector<int> errors(files.size(), 0);
+    if (renamed) renamed->assign(files.size(), false);
     // Where each file is replaced: at the end of its links, when they are followed.
     std::vector<std::string> paths(files.size()), temporaries(files.size());
     for (size_t i = 0; i < files.size(); i++) {
@@ -256,6 +258,7 @@ std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const s
             continue;
         }
         renames.renamed(i, paths[i]);
+        if (renamed) (*renamed)[i] = true;
     }
     renames.flushDirectories();
     return errors;

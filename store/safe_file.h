@@ -76,7 +76,10 @@ struct FileReplacement {
 // each file 0 when it is on the card, else the errno of the failure (the
 // file's own, or that of the one before it that stopped it). A file whose
 // entry in `refused` is not 0 is not written, and fails with that errno.
-std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused = {});
+// `renamed` tells which files were renamed into place, whether their
+// directory's flush then failed or not.
+std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused = {},
+                              std::vector<bool>* renamed = nullptr);
 
 enum ReadResult {
     READ_OK,

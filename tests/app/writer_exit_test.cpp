@@ -127,10 +127,13 @@ TEST_F(WriterExit, EveryWayOutWaitsForTheCardBeforeTheLauncher) {
 }
 
 // An unlock's frame reads nothing from the card: the player's texts were
-// taken at registration, and the files go to the writer. (The card's
-// flushes are held, so that the writer has not yet opened a directory.)
+// taken at registration, and the files go to the writer, which joins them
+// with the card's later. (The writer is held on the card with a file handed
+// over before, so that it has not yet read anything for the unlock.)
 TEST_F(WriterExit, AnUnlockReadsNothingFromTheCard) {
     fileBlockSyncs(true);
+    cardHandOver({{card.file("first"), "1", ""}});
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
     fileClearFault();
     expUnlock(6);
     EXPECT_EQ(fileOperationCount(FILE_OPEN_READ), 0);

@@ -112,11 +112,13 @@ protected:
 };
 
 // Two copies start on one card at the same moment and each unlocks its own
-// achievement, a hundred times over: the card keeps both unlocks, and its
-// summary counts exactly what its records hold.
+// achievement, a hundred times over: the card keeps both unlocks, its
+// summary counts exactly what its records hold, and both starts.
 TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
     startDefined();
     const auto defined = snapshot();
+    ExpSummary before = {0, 0, 0, 0, 0};
+    parseSummary(card.read(inGame("exp.summary")), before);
     const int rounds = 100;
     int lost = 0;
     for (int round = 0; round < rounds; round++) {
@@ -152,6 +154,9 @@ TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
                     std::count(unlocked.begin(), unlocked.end(), ids[1]) == 1 && unlocked.size() == 2;
         lost += !both;
         expectSummaryCountsTheRecords();
+        ExpSummary after = {0, 0, 0, 0, 0};
+        parseSummary(card.read(inGame("exp.summary")), after);
+        EXPECT_EQ(after.startCount, before.startCount + 2) << "a start is lost";
         EXPECT_TRUE(temporaries().empty());
         if (HasFailure()) break;
     }
