@@ -240,6 +240,10 @@ void CardFailures::forget(const std::string& dir) {
 
 // ---- Telling the player ----
 
+#ifdef BRAKKAL2_CONSOLE
+// The console's game says nothing, as its launcher expects.
+void reportUnwritten(const std::vector<UnwrittenFile>&) {}
+#else
 void reportUnwritten(const std::vector<UnwrittenFile>& left) {
     // Never destroyed: the end of the process may report after the
     // static objects are gone.
@@ -262,10 +266,9 @@ void reportUnwritten(const std::vector<UnwrittenFile>& left) {
         line += (i ? "; " : " ") + byReason[i].second + " (" + byReason[i].first + ")";
     if (line == *lastSaid) return;
     *lastSaid = line;
-#ifndef BRAKKAL2_CONSOLE
     fprintf(stderr, "%s\n", line.c_str());
-#endif
 }
+#endif
 
 void cardHandOver(const std::vector<FileReplacement>& files, const std::string& marker) {
     CardGroup group;
