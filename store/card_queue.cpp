@@ -102,6 +102,16 @@ void PendingWrites::dropUnder(const std::string& dir) {
     dropEmptyGroups(groups);
 }
 
+void PendingWrites::dropPaths(const std::vector<std::string>& paths) {
+    for (CardGroup& group : groups) {
+        for (const std::string& path : paths) {
+            takeOut(group.files, path);
+            takeOut(group.markers, path);
+        }
+    }
+    dropEmptyGroups(groups);
+}
+
 // ---- Writing ----
 
 // Why a write failed, in words.
@@ -199,17 +209,8 @@ static void dropReason(std::vector<UnwrittenFile>& reasons, const std::string& p
 }
 
 void CardFailures::note(const WriteOutcome& outcome) {
-    for (const std::string& path : outcome.written) {
-        dropReason(reasons, path);
-        PendingWrites kept;
-        for (CardGroup group : retry.groups) {
-            takeOut(group.files, path);
-            takeOut(group.markers, path);
-            kept.groups.push_back(std::move(group));
-        }
-        dropEmptyGroups(kept.groups);
-        retry = std::move(kept);
-    }
+    for (const std::string& path : outcome.written) dropReason(reasons, path);
+    retry.dropPaths(outcome.written);
     PendingWrites refused = outcome.refused;
     for (const std::string& dir : forgotten) refused.dropUnder(dir);
     retry.append(refused);

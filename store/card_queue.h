@@ -43,6 +43,8 @@ struct PendingWrites {
     void names(std::vector<std::string>& into) const;
     // Drops what would be written at `dir` or below.
     void dropUnder(const std::string& dir);
+    // Drops the files and markers of these paths.
+    void dropPaths(const std::vector<std::string>& paths);
 };
 
 // A file or marker that is not on the card, and why.

@@ -111,7 +111,11 @@ void writeInLine(CardWriter* self, PendingWrites& batch) {
 bool queueForWriter(CardWriter* self, const PendingWrites& batch) {
     std::lock_guard<std::mutex> held(self->lock);
     if (!startWriter(self)) return false;
-    // What the card refused goes first, and gives way to anything newer.
+    // What the card refused goes first, and gives way to anything newer:
+    // to what waits, and to what the writer is writing now.
+    std::vector<std::string> inFlight;
+    self->writing.names(inFlight);
+    self->failures.retry.dropPaths(inFlight);
     self->failures.retryBefore(self->queued);
     self->queued.append(batch);
     if (!self->queued.empty()) self->work.notify_one();

@@ -295,6 +295,32 @@ TEST_F(CardWriter, OpeningTheStoreReadsWhatIsOnItsWayWithoutWaiting) {
     EXPECT_EQ(unlockedOnCard(), std::vector<int32_t>{11});
 }
 
+// A version the card refused is tried again only while nothing newer of the
+// file is on its way: here the writer holds a newer one half-way (renamed,
+// its folder's flush held) when the next hand-over comes, and the card ends
+// with the newer one.
+TEST_F(CardWriter, ARefusedVersionNeverOvertakesANewerOne) {
+    card.makeDir("w");
+    const std::string file = card.file("w/f");
+    fileInjectFault(FILE_RENAME, 1, EIO, false, "/w/f");
+    fileBlockSyncs(true);
+    cardHandOver({{file, "old", ""}});
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    cardHandOver({{file, "new", ""}});
+    // The old version goes on and fails at its rename; the new one is held
+    // at the flush of its folder.
+    fileBlockSyncs(true, "/w");
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    cardHandOver({{card.file("w/g"), "g", ""}});
+    std::string read;
+    ASSERT_EQ(cardReadFile(file, read, 100), READ_OK);
+    EXPECT_EQ(read, "new");
+    fileBlockSyncs(false);
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(card.read("w/f"), "new");
+    EXPECT_TRUE(cardUnwritten().empty());
+}
+
 // A full, worn or vanished card refuses the writer: the card keeps its old
 // whole files, the game goes on, the refusal is counted with its reason,
 // and the next change writes the whole new state.

@@ -29,6 +29,7 @@ static long long spaceLeft = -1;
 static bool tracing = false;
 static std::vector<FileTraceEntry> trace;
 static bool syncsBlocked = false;
+static std::string blockedPathEnd;
 static int syncsHeld = 0;
 // The card's writer calls the layer from its own thread while the test
 // sets faults and reads counts from the main one. Never destroyed: a writer
@@ -108,11 +109,17 @@ void fileLimitSpace(long long bytes) {
     spaceLeft = bytes;
 }
 
-void fileBlockSyncs(bool blocked) {
+void fileBlockSyncs(bool blocked, const std::string& pathEnd) {
     std::lock_guard<std::mutex> held(lockOfLayer());
     syncsBlocked = blocked;
+    blockedPathEnd = pathEnd;
     syncsHeld = 0;
-    if (!blocked) releaseOfSyncs().notify_all();
+    releaseOfSyncs().notify_all();
+}
+
+// Whether a flush of `path` waits now (called with the layer's lock held).
+static bool syncWaits(const std::string& path) {
+    return syncsBlocked && (blockedPathEnd.empty() || endsWith(path, blockedPathEnd));
 }
 
 bool fileWaitForHeldSync(unsigned boundMs) {
@@ -188,13 +195,14 @@ ssize_t fileWrite(int fd, const void* buffer, size_t size) {
 
 int fileSync(int fd) {
     if (shouldFail(FILE_SYNC, fd)) return -1;
+    std::string path = pathOf(fd);
     {
         std::unique_lock<std::mutex> held(lockOfLayer());
-        if (syncsBlocked) {
+        if (syncWaits(path)) {
             syncsHeld++;
             syncHeld().notify_all();
         }
-        releaseOfSyncs().wait(held, [] { return !syncsBlocked; });
+        releaseOfSyncs().wait(held, [&] { return !syncWaits(path); });
     }
     return fsync(fd);
 }

@@ -47,8 +47,9 @@ int fileOperationCount(int kinds = FILE_ANY_OPERATION);
 void fileLimitSpace(long long bytes);
 
 // A card that stops answering: while blocked, every flush waits until the
-// test releases it.
-void fileBlockSyncs(bool blocked);
+// test releases it. With `pathEnd`, only flushes of a path ending so wait
+// (a temporary file goes by its file's name and ".tmp"); the others go on.
+void fileBlockSyncs(bool blocked, const std::string& pathEnd = "");
 // Waits until a flush is held by fileBlockSyncs (the writer thread has
 // taken its work), at most `boundMs`; false when none was held by then.
 bool fileWaitForHeldSync(unsigned boundMs);
