@@ -155,6 +155,23 @@ TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) 
     EXPECT_FALSE(gameDir.exists("records.dat"));
 }
 
+// The card sticks past a flush's bound in the middle of a score save, and
+// the table is read again before it answers: the read gets the table as
+// handed over, and the save in flight is left alone and reaches the card.
+TEST_F(WriterExit, ReadingTheTableAgainOnAStuckCardLeavesTheSaveInFlight) {
+    fileBlockSyncs(true);
+    score = 7777;
+    insertHighScore();
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    EXPECT_FALSE(cardFlush(100)) << "the card answered after all";
+    highScores.clear();
+    ASSERT_EQ(loadHighScores(), 1);
+    EXPECT_EQ(highScores[0].score, 7777);
+    fileBlockSyncs(false);
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(gameDir.read("records.dat").substr(0, 4), std::string("\x61\x1e\0\0", 4));
+}
+
 // A replay plays on a private copy of the world and removes it on the way
 // out: the shutdown and the removal wait for the card once between them,
 // not once each, when the card stops answering.
