@@ -2,8 +2,8 @@
 // so that each file reaches the card once instead of once per definition:
 // every flush costs milliseconds on an SD card. What is not held is handed
 // to the card's writer at once (store/card_writer.h).
-#include "store/card_queue.h"
 #include "store/card_writer.h"
+#include "store/pending_writes.h"
 #include "store/store_state.h"
 
 #include <algorithm>
