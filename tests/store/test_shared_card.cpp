@@ -4,6 +4,7 @@
 // flush fails. Real processes, forked from the test, with the card's writer
 // on its own thread as the game ships it.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <dirent.h>
 #include <thread>
 
 #include "store/card_writer.h"
@@ -120,7 +120,7 @@ TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
     ExpSummary before = {0, 0, 0, 0, 0};
     parseSummary(card.read(inGame("exp.summary")), before);
     const int rounds = 100;
-    int lost = 0;
+    int lost = 0, torn = 0;
     for (int round = 0; round < rounds; round++) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         restoreStore(defined);
@@ -144,10 +144,20 @@ TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
         close(go[0]);
         ASSERT_EQ(write(go[1], "go", 2), 2);
         close(go[1]);
-        for (pid_t copy : copies) {
-            int status = 0;
-            ASSERT_EQ(waitpid(copy, &status, 0), copy);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy says its unlock is not on the card";
+        // Meanwhile a third program reads the summary: always a whole one.
+        for (int ended = 0; ended < 2;) {
+            for (pid_t& copy : copies) {
+                int status = 0;
+                if (copy == 0 || waitpid(copy, &status, WNOHANG) != copy) continue;
+                copy = 0;
+                ended++;
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << "a copy says its unlock is not on the card";
+            }
+            std::string read;
+            if (readFileBytes(card.file(inGame("exp.summary")), read, 64) == READ_OK)
+                torn += read.size() != SUMMARY_SIZE;
+            usleep(100);
         }
         std::vector<int32_t> unlocked = unlockedOnCard();
         bool both = std::count(unlocked.begin(), unlocked.end(), ids[0]) == 1 &&
@@ -161,6 +171,7 @@ TEST_F(SharedCard, TwoCopiesUnlockingAtOnceKeepEachOthersUnlocks) {
         if (HasFailure()) break;
     }
     EXPECT_EQ(lost, 0) << "rounds of " << rounds << " that lost an unlock";
+    EXPECT_EQ(torn, 0) << "torn summaries read";
 }
 
 // A copy killed in the middle of writing "exp.dat" leaves its temporary
