@@ -179,9 +179,12 @@ bool enterReplayWorld(const ReplayWorld& world) {
 
 void leaveReplayWorld() {
     if (privateDir.empty()) return;
-    // No write of the card's writer may still be on its way into the folder.
+    // The card's writer finishes what it writes into the folder first,
+    // within the bound the shutdown's wait already began; whatever is
+    // still on its way there after the folder is gone is no loss.
     cardFlushBeforeLeaving();
     std::error_code ignored;
     std::filesystem::remove_all(privateDir, ignored);
+    cardForget(privateDir);
     privateDir.clear();
 }

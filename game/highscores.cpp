@@ -7,6 +7,7 @@
 #include "store/exp.h"
 #include "store/card_writer.h"
 #include "store/safe_file.h"
+#include "store/temporary_files.h"
 
 using namespace expstore;
 
@@ -18,12 +19,14 @@ std::string recordsPath = RECORDS_FILE;
 // what it holds, and must not take its place.
 static bool recordsUnreadable = false;
 
+// The lock file beside the table that its writers take turns under.
+static const std::string RECORDS_LOCK_NAME = std::string(".") + RECORDS_FILE + ".lock";
+
 int loadHighScores() {
-    // What a save cut short by a power cut left behind, once no save of
-    // this process is under way. A player may link the table elsewhere: it
-    // is read and written where the link leads.
-    cardFlushBeforeLeaving();
-    removeStaleTemporary(recordsPath, LINK_FOLLOWED);
+    // What a save of a dead copy of the game left behind; a save of this
+    // process or of a live copy under way stays. A player may link the
+    // table elsewhere: it is read and written where the link leads.
+    removeStaleTemporariesOf(recordsPath, LINK_FOLLOWED, RECORDS_LOCK_NAME);
     std::string bytes;
     ReadResult result = cardReadFile(recordsPath, bytes, RECORDS_FILE_BYTES, LINK_FOLLOWED);
     recordsUnreadable = result == READ_FAILED;
@@ -36,14 +39,29 @@ void appendDefaultHighScores() {
     for (int row = 0; row < SCORE_ROWS; row++) highScores.push_back(defaultScoreEntry(row));
 }
 
+// Another copy of the game may have saved its scores since this one read
+// the table: the file keeps the five best rows of both.
+static bool joinScoresWithCard(FileReplacement& file, const std::vector<FileReplacement>&) {
+    std::string bytes;
+    ReadResult result = readFileBytes(file.path, bytes, RECORDS_FILE_BYTES, LINK_FOLLOWED);
+    if (result == READ_MISSING) return true;
+    if (result == READ_FAILED) return false;
+    file.bytes = encodeScoreRows(bestRowsOf(decodeScoreRows(file.bytes), decodeScoreRows(bytes)));
+    return true;
+}
+
 // Handed to the card's writer: the frame that saves does not wait for the
 // card. A failed write leaves the previous file in place; the table in
-// memory goes on and is written again at the next chance.
+// memory goes on, and is tried again with the next hand-over.
 void saveHighScores() {
     if (recordsUnreadable) return;
     FileReplacement table{recordsPath, encodeScoreRows(highScores), ""};
     table.links = LINK_FOLLOWED;
-    cardHandOver({table});
+    table.merge = joinScoresWithCard;
+    CardGroup group;
+    group.files.push_back(table);
+    group.lockName = RECORDS_LOCK_NAME;
+    cardHandOver(group);
 }
 
 ScoreEntry makeScoreEntry(int32_t points, const char* playerName) {

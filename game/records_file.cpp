@@ -46,3 +46,25 @@ std::string encodeScoreRows(const std::vector<ScoreEntry>& rows) {
     }
     return out;
 }
+
+// The same row: its score, and its name up to the terminator.
+static bool sameRow(const ScoreEntry& a, const ScoreEntry& b) {
+    return a.score == b.score && strncmp(a.name, b.name, SCORE_NAME_SIZE) == 0;
+}
+
+std::vector<ScoreEntry> bestRowsOf(const std::vector<ScoreEntry>& ours, const std::vector<ScoreEntry>& other) {
+    std::vector<ScoreEntry> rows = ours;
+    std::vector<bool> met(ours.size(), false);
+    for (const ScoreEntry& row : other) {
+        bool both = false;
+        for (size_t i = 0; i < ours.size() && !both; i++) {
+            if (!met[i] && sameRow(ours[i], row)) met[i] = both = true;
+        }
+        if (both) continue;
+        size_t at = 0;
+        while (at < rows.size() && rows[at].score >= row.score) at++;
+        rows.insert(rows.begin() + long(at), row);
+    }
+    if (rows.size() > size_t(SCORE_ROWS)) rows.resize(SCORE_ROWS);
+    return rows;
+}

@@ -20,6 +20,11 @@ ScoreEntry defaultScoreEntry(int row);
 // are ignored. A name without a terminator is cut to 23 characters.
 std::vector<ScoreEntry> decodeScoreRows(const std::string& bytes);
 
+// The five best rows of two tables: a row that both hold counts once (as
+// often as the table that holds it most), and on equal scores the rows of
+// `ours` rank first, then those of `other`, each in its own order.
+std::vector<ScoreEntry> bestRowsOf(const std::vector<ScoreEntry>& ours, const std::vector<ScoreEntry>& other);
+
 // The 140 bytes of a records file for the first five rows of a table; a table
 // with fewer rows is completed with the default rows.
 std::string encodeScoreRows(const std::vector<ScoreEntry>& rows);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/shown_bytes.h"
+#include "store/safe_file.h"
 
 // Filled before static objects are built (the language list needs it), so
 // it is made on first use rather than by the static initialisers.
@@ -232,12 +233,5 @@ std::string platformUserDataDir() {
 #endif
 }
 
-bool platformMakeDirectories(const std::string& path) {
-    if (path.empty()) return false;
-    for (size_t at = 1; at <= path.size(); at++) {
-        if (at != path.size() && path[at] != '/') continue;
-        std::string prefix = path.substr(0, at);
-        if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return isDirectory(path);
-}
+// The player's own folders: a link to a directory will do.
+bool platformMakeDirectories(const std::string& path) { return expstore::makeDirectories(path, expstore::LINK_FOLLOWED); }

@@ -1,5 +1,6 @@
 // Bytes from a file, the command line or the environment, made safe to
-// repeat in a message on a terminal.
+// repeat in a message on a terminal, by the store's rule (store/shown_bytes.h),
+// which its own messages follow too.
 #pragma once
 #include <string>
 

@@ -10,10 +10,18 @@
  * The store's files are written by a thread of the store, beside the game:
  * a call changes the store in memory and returns without waiting for the
  * card, and the files follow within moments, in order, each replaced whole.
- * Everything read back through these functions is the newest state. expInit,
+ * Everything read back through these functions is the newest state.
  * expWaitForCard and the end of the process (exit, or a return from main)
  * wait until the files are on the card, at most 5 seconds; a program that
- * hands control to another with exec calls expWaitForCard first. */
+ * hands control to another with exec calls expWaitForCard first.
+ *
+ * Other copies of the game, and other games that link the store, may write
+ * the same game's files at the same time: the writers take turns under a
+ * lock in the game's directory, and each joins what the card holds into
+ * what it writes, so an achievement unlocked by either stays unlocked and
+ * the counters of "exp.summary" are those of the records beside it. A file
+ * the card refuses (full, worn, read-only) is kept and tried again with the
+ * next change and by expWaitForCard; the game goes on in any case. */
 #ifndef BRAKKAL2_EXP_H
 #define BRAKKAL2_EXP_H
 
@@ -64,9 +72,10 @@ void expBeginChanges(void);
 void expCommitChanges(void);
 
 /* Waits until every change made so far (held ones committed first) is on
- * the card: 1 when it is, 0 when
- * the card did not answer within 5 seconds (what is not written then is
- * named on standard error). */
+ * the card, what the card refused before tried once more: 1 when all of it
+ * is there, 0 when anything handed over did not reach the card (the card
+ * refused it, or did not answer within 5 seconds). What is not there is
+ * then named on standard error, with why, on one line. */
 int expWaitForCard(void);
 
 const char* expSavesDir(void);

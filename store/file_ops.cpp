@@ -2,6 +2,7 @@
 #include "store/rename_no_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,5 +41,9 @@ int fileStat(const std::string& path, struct stat* status) { return lstat(path.c
 int fileStatOpen(int fd, struct stat* status) { return fstat(fd, status); }
 
 int fileUnlink(const std::string& path) { return unlink(path.c_str()); }
+
+int fileLock(int fd) { return flock(fd, LOCK_EX | LOCK_NB); }
+
+int fileUnlock(int fd) { return flock(fd, LOCK_UN); }
 
 }  // namespace expstore

@@ -25,5 +25,12 @@ int fileMakeDir(const std::string& path, mode_t mode);
 int fileStat(const std::string& path, struct stat* status);
 int fileStatOpen(int fd, struct stat* status);
 int fileUnlink(const std::string& path);
+// Takes the exclusive advisory lock of an open file (flock) without
+// waiting: 0, or -1 with errno EWOULDBLOCK while another descriptor holds
+// it, and ENOLCK, ENOSYS or EOPNOTSUPP where the file system keeps no locks.
+// The lock is the descriptor's, whatever process or thread holds it.
+int fileLock(int fd);
+// Releases that lock.
+int fileUnlock(int fd);
 
 }  // namespace expstore

@@ -1,6 +1,8 @@
 #include "store/formats.h"
 
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "store/little_endian.h"
 
@@ -42,6 +44,40 @@ std::string achievementBytes(const std::vector<AchievementRecord>& records) {
         appendLittleInt32(bytes, record.unlocked);
     }
     return bytes;
+}
+
+ExpSummary countRecords(const std::vector<AchievementRecord>& records, int32_t startCount) {
+    ExpSummary counted = {0, 0, 0, 0, startCount};
+    std::set<int32_t> seen;
+    for (const AchievementRecord& record : records) {
+        if (record.id < 1 || record.id > MAX_ACHIEVEMENT_ID || !seen.insert(record.id).second) continue;
+        // Counters wrap the way the card's 32-bit fields do.
+        counted.achievementCount = int32_t(uint32_t(counted.achievementCount) + 1);
+        counted.pointsTotal = int32_t(uint32_t(counted.pointsTotal) + uint32_t(record.points));
+        if (record.unlocked == 0) continue;
+        counted.unlockedCount = int32_t(uint32_t(counted.unlockedCount) + 1);
+        counted.pointsEarned = int32_t(uint32_t(counted.pointsEarned) + uint32_t(record.points));
+    }
+    return counted;
+}
+
+std::vector<AchievementRecord> joinRecords(std::vector<AchievementRecord> ours,
+                                           const std::vector<AchievementRecord>& onCard) {
+    // Where each id's records stand in `ours`, in order.
+    std::map<int32_t, std::vector<size_t>> places;
+    for (size_t i = 0; i < ours.size(); i++) places[ours[i].id].push_back(i);
+    std::map<int32_t, size_t> met;
+    for (const AchievementRecord& record : onCard) {
+        size_t nth = met[record.id]++;
+        const std::vector<size_t>& same = places[record.id];
+        if (nth >= same.size()) {
+            ours.push_back(record);
+            continue;
+        }
+        AchievementRecord& match = ours[same[nth]];
+        if (match.unlocked == 0 && record.unlocked != 0) match.unlocked = record.unlocked;
+    }
+    return ours;
 }
 
 void scrambleTextFields(std::string& recordBytes) {

@@ -70,6 +70,18 @@ std::string summaryBytes(const ExpSummary& summary);
 std::vector<AchievementRecord> parseAchievements(const std::string& bytes);
 std::string achievementBytes(const std::vector<AchievementRecord>& records);
 
+// The counters of a summary, from records: the achievements (the first
+// record of each id 1 to 50), those unlocked, and their points; the start
+// count is the one given.
+ExpSummary countRecords(const std::vector<AchievementRecord>& records, int32_t startCount);
+
+// The records of `ours` with what `onCard` adds to them: the unlock of a
+// record that ours holds locked, and a record that ours does not hold at
+// all (the second record of an id matches the second of that id, and so
+// on). Unlocking only ever adds, so nothing either side did is lost.
+std::vector<AchievementRecord> joinRecords(std::vector<AchievementRecord> ours,
+                                           const std::vector<AchievementRecord>& onCard);
+
 // Texts files: 128-byte records with scrambled title and description.
 void scrambleTextFields(std::string& recordBytes);
 std::vector<TextRecord> parseTexts(const std::string& bytes);

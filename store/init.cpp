@@ -1,8 +1,8 @@
 // Opening the store for a game: the profile, the game's directory, its
 // counters, records and texts.
-#include "store/card_writer.h"
 #include "store/file_ops.h"
 #include "store/store_state.h"
+#include "store/temporary_files.h"
 
 using namespace expstore;
 
@@ -34,10 +34,10 @@ static int closeStore() {
 }
 
 int expInit(const char* author, const char* title) {
-    // What an earlier registration still holds belongs on the card, and
-    // this game's leftovers are cleared only once no write is under way.
+    // What an earlier registration still holds goes to the card's writer.
+    // Nothing waits for the card: what is on its way is read back as
+    // handed over.
     expCommitChanges();
-    cardFlushBeforeLeaving();
     resetStoreState();
     if (!author || !title) return 0;
     gameAuthor = author;
@@ -51,9 +51,10 @@ int expInit(const char* author, const char* title) {
     gameDir = profileDir + authorKey + "_" + titleKey + "/";
     savesDir = gameDir + "saves/";
     if (!prepareGameDirectory()) return closeStore();
-    // Only what a cut left of the store's own files: the temporary files of
-    // other programs, and anything but a plain file, stay.
-    removeStaleTemporaries(gameDir, isGameFileName);
+    // Only what a dead writer left of the store's own files: the temporary
+    // files of live writers and of other programs, and anything but a plain
+    // file, stay.
+    removeStaleTemporaries(gameDir, isGameFileName, GAME_LOCK_NAME);
     writeGameTitle();
     readDefaultLanguage();
     if (readSummary() == READ_FAILED) return closeStore();
@@ -61,7 +62,7 @@ int expInit(const char* author, const char* title) {
     if (records == READ_FAILED) return closeStore();
     deriveSummaryCounters();
     addToCounter(summary.startCount, 1);
-    writeSummary();
+    writeStartedSummary();
     storeOpen = true;
     if (records == READ_MISSING) return 1;
     if (!loadTexts()) setLanguage(defaultLanguage);

@@ -1,5 +1,6 @@
 // The active player's profile: which one it is, and its name and language.
 #include "store/store_state.h"
+#include "store/temporary_files.h"
 
 using namespace expstore;
 
@@ -31,12 +32,11 @@ static bool hasProfileConfig(const std::string& profileName) {
     return isRealDirectory(storeRoot + profileName) && readFileBytes(config, bytes, 0) == READ_OK;
 }
 
-// Points "activeexp" at a profile. Only this program writes "activeexp"
-// here (where no other program keeps the profiles), so a temporary file of
-// it that a cut left behind is its own.
+// Points "activeexp" at a profile. A temporary file of it that a dead
+// writer left behind goes first.
 static bool writeActiveProfile(const std::string& profileName) {
     std::string path = storeRoot + "activeexp";
-    removeStaleTemporary(path);
+    removeStaleTemporariesOf(path);
     return replaceFile(path, profileName + "\n");
 }
 
@@ -56,7 +56,7 @@ static bool createProfile(const std::string& profileName, const std::string& new
     // wrote it, is never replaced.
     std::string config = dir + "/exp.cfg";
     if (pathExists(config)) return false;
-    removeStaleTemporary(config);
+    removeStaleTemporariesOf(config);
     if (!createFile(config, profileConfigBytes(newName, language))) return false;
     return writeActiveProfile(profileName);
 }

@@ -1,6 +1,8 @@
 // Achievement records: definitions, unlocking and their file "exp.dat".
 #include "store/store_state.h"
 
+#include <cerrno>
+
 using namespace expstore;
 
 ReadResult expstore::readAchievements() {
@@ -13,8 +15,26 @@ ReadResult expstore::readAchievements() {
     return READ_OK;
 }
 
+// The records as they go onto the card: another copy's unlocks and
+// definitions there stay. A file that cannot be read is never replaced.
+static bool joinRecordsWithCard(FileReplacement& file, const std::vector<FileReplacement>&) {
+    std::string bytes;
+    ReadResult result = readFileBytes(file.path, bytes, MAX_ACHIEVEMENT_FILE + 1);
+    if (result == READ_MISSING) return true;
+    if (result == READ_FAILED) return false;
+    std::string joined = achievementBytes(joinRecords(parseAchievements(file.bytes), parseAchievements(bytes)));
+    if (bytes.size() > MAX_ACHIEVEMENT_FILE || joined.size() > MAX_ACHIEVEMENT_FILE) {
+        errno = EFBIG;
+        return false;
+    }
+    file.bytes = joined;
+    return true;
+}
+
 void expstore::writeRecordsAndSummary() {
-    storeReplaceFiles({{gameDir + "exp.dat", achievementBytes(achievements), ""}, summaryFile()}, changeMarker());
+    FileReplacement records{gameDir + "exp.dat", achievementBytes(achievements), ""};
+    records.merge = joinRecordsWithCard;
+    storeReplaceFiles({records, summaryFile()}, changeMarker());
 }
 
 AchievementRecord* expstore::findAchievement(int32_t id) {

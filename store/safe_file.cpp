@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/file_ops.h"
+#include "store/temporary_files.h"
 
 namespace expstore {
 
@@ -24,41 +25,14 @@ static const int NO_WAIT = O_NONBLOCK | O_NOCTTY;
 
 static int readFlags(LinkUse links) { return O_RDONLY | NO_WAIT | (links == LINK_REFUSED ? O_NOFOLLOW : 0); }
 
-static std::string directoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
-static const char TEMPORARY_PREFIX[] = ".";
-static const char TEMPORARY_SUFFIX[] = ".tmp";
-
-std::string temporaryPathFor(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameStart) + TEMPORARY_PREFIX + path.substr(nameStart) + TEMPORARY_SUFFIX;
-}
-
-// The name of the file whose temporary file `name` would be, or "".
-static std::string temporaryOf(const std::string& name) {
-    const size_t prefix = sizeof TEMPORARY_PREFIX - 1;
-    const size_t suffix = sizeof TEMPORARY_SUFFIX - 1;
-    if (name.size() <= prefix + suffix || name.compare(0, prefix, TEMPORARY_PREFIX) != 0 ||
-        name.compare(name.size() - suffix, suffix, TEMPORARY_SUFFIX) != 0)
-        return "";
-    return name.substr(prefix, name.size() - prefix - suffix);
-}
-
-static bool isRegularFileAt(const std::string& path) {
-    struct stat status;
-    return fileStat(path, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Where a chain of links starting at `path` ends: `path` itself when it is
-// no link. The end need not exist yet. False for a loop or a link that
-// cannot be read.
-static bool followLinks(const std::string& path, std::string& end) {
+bool followLinks(const std::string& path, std::string& end) {
     end = path;
     for (int hop = 0; hop < MAX_LINK_HOPS; hop++) {
         struct stat status;
@@ -74,28 +48,6 @@ static bool followLinks(const std::string& path, std::string& end) {
     return false;
 }
 
-void removeStaleTemporary(const std::string& path, LinkUse links) {
-    std::string file = path;
-    if (links == LINK_FOLLOWED && !followLinks(path, file)) return;
-    std::string temporary = temporaryPathFor(file);
-    if (isRegularFileAt(temporary)) fileUnlink(temporary);
-}
-
-void removeStaleTemporaries(const std::string& dir, bool (*ownsName)(const std::string& name)) {
-    DIR* listing = opendir(dir.c_str());
-    if (!listing) return;
-    std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    std::vector<std::string> stale;
-    while (dirent* entry = readdir(listing)) {
-        std::string of = temporaryOf(entry->d_name);
-        if (!of.empty() && ownsName(of)) stale.push_back(base + entry->d_name);
-    }
-    closedir(listing);
-    for (const std::string& path : stale) {
-        if (isRegularFileAt(path)) fileUnlink(path);
-    }
-}
-
 static bool writeAll(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
@@ -107,11 +59,16 @@ static bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-static void syncDirectory(const std::string& dir) {
+// Flushes a directory's entries to the card: 0, or the errno of a failed
+// flush. A file system that cannot flush a directory, or a directory that
+// cannot be opened for it, leaves nothing to wait for.
+static int syncDirectory(const std::string& dir) {
     int fd = fileOpen(dir, O_RDONLY | O_DIRECTORY | NO_WAIT);
-    if (fd < 0) return;
-    fileSync(fd);
+    if (fd < 0) return 0;
+    int error = fileSync(fd) == 0 ? 0 : errno;
     fileClose(fd);
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EBADF) return 0;
+    return error;
 }
 
 // Removes a temporary file that will not be put in place; errno stays the
@@ -122,13 +79,12 @@ static void discardTemporary(const std::string& temporary) {
     errno = error;
 }
 
-// Fills the temporary file beside `path` through `fill` and flushes it to
-// the card. The temporary file is always a new one: whatever stands at its
-// name (another program's file, a link, a FIFO) makes this fail untouched.
-// On failure no temporary file of ours is left.
-static bool fillTemporary(const std::string& path, const std::function<bool(int)>& fill) {
-    std::string temporary = temporaryPathFor(path);
-    int fd = fileOpen(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | NO_WAIT, 0644);
+// Fills a new temporary file beside `path` through `fill` and flushes it to
+// the card; `temporary` names it. Its name is this writer's alone, and
+// whatever stands at a name taken (another program's file, a link, a FIFO)
+// is left untouched. On failure no temporary file of ours is left.
+static bool fillTemporary(const std::string& path, const std::function<bool(int)>& fill, std::string& temporary) {
+    int fd = createTemporaryFor(path, temporary);
     if (fd < 0) return false;
     bool written = fill(fd) && fileSync(fd) == 0;
     if (fileClose(fd) != 0) written = false;
@@ -146,18 +102,23 @@ static bool replaceable(const std::string& path) {
     return false;
 }
 
-// Renames the flushed temporary file of `path` over it.
-static bool putInPlace(const std::string& path) {
-    std::string temporary = temporaryPathFor(path);
+// Renames the flushed temporary file over `path`.
+static bool putInPlace(const std::string& path, const std::string& temporary) {
     if (replaceable(path) && fileRename(temporary, path) == 0) return true;
     discardTemporary(temporary);
     return false;
 }
 
+static bool flushDirectoryOf(const std::string& path) {
+    int error = syncDirectory(directoryOf(path));
+    errno = error;
+    return error == 0;
+}
+
 static bool replaceWith(const std::string& path, const std::function<bool(int)>& fill) {
-    if (!fillTemporary(path, fill) || !putInPlace(path)) return false;
-    syncDirectory(directoryOf(path));
-    return true;
+    std::string temporary;
+    if (!fillTemporary(path, fill, temporary) || !putInPlace(path, temporary)) return false;
+    return flushDirectoryOf(path);
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, LinkUse links) {
@@ -167,14 +128,14 @@ bool replaceFile(const std::string& path, const std::string& bytes, LinkUse link
 }
 
 bool createFile(const std::string& path, const std::string& bytes) {
-    if (!fillTemporary(path, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()); })) return false;
-    std::string temporary = temporaryPathFor(path);
+    std::string temporary;
+    if (!fillTemporary(path, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()); }, temporary))
+        return false;
     if (fileRenameNew(temporary, path) != 0) {
         discardTemporary(temporary);
         return false;
     }
-    syncDirectory(directoryOf(path));
-    return true;
+    return flushDirectoryOf(path);
 }
 
 static bool isRegularFile(int fd) {
@@ -229,36 +190,78 @@ bool replaceFileWithCopy(const std::string& path, const std::string& source) {
     return copied;
 }
 
-std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files) {
-    std::vector<bool> done(files.size(), false);
+// The renames of one batch, and the directory flushes that make them hold.
+struct RenamesInOrder {
+    std::vector<int>& errors;
+    // Directories renamed into since their last flush, with those files.
+    std::vector<std::pair<std::string, std::vector<size_t>>> unflushed;
+    // The failure that stops every later rename, 0 while there is none.
+    int stopped = 0;
+
+    // Flushes every directory renamed into; a failure falls on the files
+    // renamed into it since, which may not hold on the card.
+    void flushDirectories() {
+        for (const auto& dir : unflushed) {
+            int error = syncDirectory(dir.first);
+            if (error == 0) continue;
+            for (size_t file : dir.second) errors[file] = error;
+            if (!stopped) stopped = error;
+        }
+        unflushed.clear();
+    }
+
+    void renamed(size_t file, const std::string& path) {
+        std::string dir = directoryOf(path);
+        for (auto& entry : unflushed) {
+            if (entry.first != dir) continue;
+            entry.second.push_back(file);
+            return;
+        }
+        unflushed.push_back({dir, {file}});
+    }
+};
+
+std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused,
+                              std::vector<bool>* renamed) {
+    std::vector<int> errors(files.size(), 0);
+    if (renamed) renamed->assign(files.size(), false);
     // Where each file is replaced: at the end of its links, when they are followed.
-    std::vector<std::string> paths(files.size());
+    std::vector<std::string> paths(files.size()), temporaries(files.size());
     for (size_t i = 0; i < files.size(); i++) {
         const FileReplacement& file = files[i];
         paths[i] = file.path;
-        if (file.links == LINK_FOLLOWED && !followLinks(file.path, paths[i])) continue;
-        done[i] = fillTemporary(paths[i], [&](int fd) {
-            if (file.copiedFrom.empty()) return writeAll(fd, file.bytes.data(), file.bytes.size());
-            return copyFrom(file.copiedFrom, fd);
-        });
+        if (i < refused.size() && refused[i] != 0) {
+            errors[i] = refused[i];
+            continue;
+        }
+        bool filled = (file.links != LINK_FOLLOWED || followLinks(file.path, paths[i])) &&
+                      fillTemporary(paths[i], [&](int fd) {
+                          if (file.copiedFrom.empty()) return writeAll(fd, file.bytes.data(), file.bytes.size());
+                          return copyFrom(file.copiedFrom, fd);
+                      }, temporaries[i]);
+        if (!filled) errors[i] = errno ? errno : EIO;
     }
-    std::vector<std::string> directories;
-    bool allInPlace = true;
+    RenamesInOrder renames{errors, {}, 0};
     for (size_t i = 0; i < files.size(); i++) {
         // A file never reaches the card ahead of one before it that did not.
-        if (done[i] && !allInPlace) {
-            discardTemporary(temporaryPathFor(paths[i]));
-            done[i] = false;
+        if (!renames.stopped && errors[i] != 0) renames.stopped = errors[i];
+        if (!renames.stopped && files[i].followsThoseBefore) renames.flushDirectories();
+        if (renames.stopped) {
+            if (errors[i] == 0) {
+                errors[i] = renames.stopped;
+                discardTemporary(temporaries[i]);
+            }
+            continue;
         }
-        if (done[i]) done[i] = putInPlace(paths[i]);
-        allInPlace = allInPlace && done[i];
-        if (!done[i]) continue;
-        std::string dir = directoryOf(paths[i]);
-        if (done[i] && std::find(directories.begin(), directories.end(), dir) == directories.end())
-            directories.push_back(dir);
+        if (!putInPlace(paths[i], temporaries[i])) {
+            errors[i] = renames.stopped = errno ? errno : EIO;
+            continue;
+        }
+        renames.renamed(i, paths[i]);
+        if (renamed) (*renamed)[i] = true;
     }
-    for (const std::string& dir : directories) syncDirectory(dir);
-    return done;
+    renames.flushDirectories();
+    return errors;
 }
 
 static bool readUpTo(int fd, std::string& bytes, size_t limit) {
@@ -326,14 +329,16 @@ bool truncateFile(const std::string& path) {
     return emptied;
 }
 
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& path, LinkUse links) {
     if (path.empty()) return false;
     for (size_t at = 1; at <= path.size(); at++) {
         if (at != path.size() && path[at] != '/') continue;
         if (path[at - 1] == '/') continue;
         if (fileMakeDir(path.substr(0, at), 0755) != 0 && errno != EEXIST) return false;
     }
-    return isRealDirectory(path);
+    if (links == LINK_REFUSED) return isRealDirectory(path);
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace expstore

@@ -6,6 +6,7 @@
 // Everything goes through the file layer (store/file_ops.h), so tests can
 // make any step fail.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ enum LinkUse {
     LINK_FOLLOWED,
 };
 
-// Writes `bytes` to a temporary file beside `path` (created new, never one
-// that is there already), flushes it to the card, renames it over `path` and
-// flushes the directory. Only a missing or regular file is replaced. False
-// when any step failed; the previous file is then left as it was. With
-// LINK_FOLLOWED, a link at `path` stays and the file it leads to is replaced.
+// Writes `bytes` to a temporary file of its own beside `path` (see
+// store/temporary_files.h), flushes it to the card, renames it over `path`
+// and flushes the directory. Only a missing or regular file is replaced.
+// False when any step failed, errno telling why; the previous file is then
+// left as it was (or, when only the directory's flush failed, the new one
+// may not be on the card for good). With LINK_FOLLOWED, a link at `path`
+// stays and the file it leads to is replaced.
 bool replaceFile(const std::string& path, const std::string& bytes, LinkUse links = LINK_REFUSED);
 
 // Creates `path` with `bytes`, whole and flushed, only if nothing stands
@@ -33,23 +36,17 @@ bool replaceFile(const std::string& path, const std::string& bytes, LinkUse link
 // there (errno EEXIST) or a step failed.
 bool createFile(const std::string& path, const std::string& bytes);
 
-// The temporary file a replacement of `path` fills: a hidden file in the
-// same directory, "." + name + ".tmp", a name no file of the store or the
-// game takes.
-std::string temporaryPathFor(const std::string& path);
-
-// A process killed in the middle of a replacement leaves its temporary file
-// behind. These remove such leftovers when they are regular files: the one
-// of `path` (beside the file a link leads to, with LINK_FOLLOWED), or those
-// in the directory `dir` named after a file for which `ownsName` holds.
-// Nothing else is touched.
-void removeStaleTemporary(const std::string& path, LinkUse links = LINK_REFUSED);
-void removeStaleTemporaries(const std::string& dir, bool (*ownsName)(const std::string& name));
-
 // As replaceFile, with the bytes streamed from the regular file `source`
 // (links followed: the source is the program's own). False, with nothing
 // changed, when `source` cannot be read.
 bool replaceFileWithCopy(const std::string& path, const std::string& source);
+
+struct FileReplacement;
+// Joins what the card holds into a file just before it is written (by the
+// card's writer, under the directory's lock): `before` holds the files of
+// the same group ahead of it, already joined. False, errno telling why,
+// when what the card holds cannot be read: it is never replaced with less.
+typedef bool (*MergeWithCard)(FileReplacement& file, const std::vector<FileReplacement>& before);
 
 // One file of a batch: its new bytes, or the file to copy them from.
 struct FileReplacement {
@@ -57,15 +54,32 @@ struct FileReplacement {
     std::string bytes;
     std::string copiedFrom;  // when not empty, the bytes come from this file
     LinkUse links = LINK_REFUSED;
+    // How the card's own version joins in, for a file that another copy of
+    // the game may have written meanwhile; none when null.
+    MergeWithCard merge = nullptr;
+    // Starts of the game that this version of the summary counts, added to
+    // the count the card holds when it is joined in. Hand-overs that
+    // replace one another add theirs up.
+    int32_t startsCounted = 0;
+    // Renamed only once the files before it are in their directory for
+    // good: a card without a journal could otherwise keep this rename and
+    // lose the one before (the summary after the records it counts).
+    bool followsThoseBefore = false;
 };
 
-// Replaces many files (each path once) with one flush each: every temporary file is filled
-// and flushed, then all are renamed, then each directory is flushed once.
-// Each file is still either its old or its new version at any moment, and
-// none is renamed once one before it failed: what follows in the list never
-// gets ahead of what precedes it. Tells for each file whether it was
-// replaced; a failure leaves that file, and the ones after it, as they were.
-std::vector<bool> replaceFiles(const std::vector<FileReplacement>& files);
+// Replaces many files (each path once) with one flush each: every
+// temporary file is filled and flushed, then all are renamed in order, then
+// each directory is flushed once (and before the rename of a file that
+// follows those before it). Each file is still either its old or its new
+// version at any moment, and none is renamed once one before it failed:
+// what follows in the list never gets ahead of what precedes it. Gives for
+// each file 0 when it is on the card, else the errno of the failure (the
+// file's own, or that of the one before it that stopped it). A file whose
+// entry in `refused` is not 0 is not written, and fails with that errno.
+// `renamed` tells which files were renamed into place, whether their
+// directory's flush then failed or not.
+std::vector<int> replaceFiles(const std::vector<FileReplacement>& files, const std::vector<int>& refused = {},
+                              std::vector<bool>* renamed = nullptr);
 
 enum ReadResult {
     READ_OK,
@@ -98,7 +112,15 @@ bool isRealDirectory(const std::string& path);
 bool truncateFile(const std::string& path);
 
 // Creates a directory and any missing parents, mode 0755. True when the
-// directory exists afterwards, and is not a link.
-bool makeDirectories(const std::string& path);
+// directory exists afterwards; with LINK_REFUSED, when it is no link to one.
+bool makeDirectories(const std::string& path, LinkUse links = LINK_REFUSED);
+
+// The directory part of a path: "." for a bare name, "/" for the root's.
+std::string directoryOf(const std::string& path);
+
+// Where a chain of links starting at `path` ends: `path` itself when it is
+// no link. The end need not exist yet. False for a loop or a link that
+// cannot be read.
+bool followLinks(const std::string& path, std::string& end);
 
 }  // namespace expstore

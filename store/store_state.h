@@ -42,6 +42,10 @@ inline void addToCounter(int32_t& counter, int32_t amount) {
 // Everything but the root back to how a fresh process finds it.
 void resetStoreState();
 
+// The lock file in a game's directory that every writer of its files holds
+// while it writes them (store/directory_lock.h).
+const char* const GAME_LOCK_NAME = ".exp.lock";
+
 // Every write of a game's files goes through these: between expBeginChanges
 // and expCommitChanges they are held in memory, and reads see what is held.
 void storeReplaceFile(const std::string& path, const std::string& bytes);
@@ -54,11 +58,13 @@ ReadResult storeReadFile(const std::string& path, std::string& bytes, size_t lim
 // Layout, title file and summary.
 void writeGameTitle();
 ReadResult readSummary();
-// "exp.summary" with the counters as they stand, and the change marker.
+// "exp.summary" with the counters as they stand, joined with the card's
+// when written: its counters then come from the records the card holds
+// beside it, and its start count takes in the starts of other copies.
 FileReplacement summaryFile();
 std::string changeMarker();
-// The summary, then the marker.
-void writeSummary();
+// The summary, counting this start, then the marker.
+void writeStartedSummary();
 // Every counter but the start count from the records in `achievements`
 // (the first record of each valid id): "exp.summary" may have been left
 // behind them by a full card, a cut between the two files or another
@@ -68,7 +74,9 @@ void deriveSummaryCounters();
 // Achievement records.
 ReadResult readAchievements();
 // "exp.dat" and the summary that counts it, then the marker, as one change:
-// the summary never reaches the card ahead of the records.
+// the summary never reaches the card ahead of the records. The records are
+// joined with the card's when written: what another copy of the game
+// unlocked or defined meanwhile stays.
 void writeRecordsAndSummary();
 AchievementRecord* findAchievement(int32_t id);
 

@@ -48,9 +48,9 @@ if [ "$asan" = yes ]; then
 fi
 build="${BRAKKAL2_ARM_BUILD:-build-$arch}"
 # qemu-user cannot start a thread in a forked child (it fails an assertion
-# of its own), which the test of a child's exit with the card's writer does:
-# that one runs natively only.
-left_out='CardWriter\.TheProcessEndWaitsForTheCardWithinItsBound$'
+# of its own), which the test of a child's exit with the card's writer and
+# the tests of copies of the game on one card do: those run natively only.
+left_out='CardWriter\.TheProcessEndWaitsForTheCardWithinItsBound$|SharedCard\.'
 if [ "$short" = yes ]; then
     left_out="$left_out|soak_short|FailingCard\.|HeldChanges\.|HostileFiles\.|PowerCut\.|reliability_crash_states|Starts/WindowSwitch\."
 fi

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/replay_world.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
 #include "platform/buttons.h"
@@ -126,10 +127,13 @@ TEST_F(WriterExit, EveryWayOutWaitsForTheCardBeforeTheLauncher) {
 }
 
 // An unlock's frame reads nothing from the card: the player's texts were
-// taken at registration, and the files go to the writer. (The card's
-// flushes are held, so that the writer has not yet opened a directory.)
+// taken at registration, and the files go to the writer, which joins them
+// with the card's later. (The writer is held on the card with a file handed
+// over before, so that it has not yet read anything for the unlock.)
 TEST_F(WriterExit, AnUnlockReadsNothingFromTheCard) {
     fileBlockSyncs(true);
+    cardHandOver({{card.file("first"), "1", ""}});
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
     fileClearFault();
     expUnlock(6);
     EXPECT_EQ(fileOperationCount(FILE_OPEN_READ), 0);
@@ -149,6 +153,41 @@ TEST_F(WriterExit, ACardThatStopsAnsweringHoldsTheShutdownNoLongerThanItsBound) 
     EXPECT_NE(said.find("not written"), std::string::npos) << said;
     EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
     EXPECT_FALSE(gameDir.exists("records.dat"));
+}
+
+// The card sticks past a flush's bound in the middle of a score save, and
+// the table is read again before it answers: the read gets the table as
+// handed over, and the save in flight is left alone and reaches the card.
+TEST_F(WriterExit, ReadingTheTableAgainOnAStuckCardLeavesTheSaveInFlight) {
+    fileBlockSyncs(true);
+    score = 7777;
+    insertHighScore();
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    EXPECT_FALSE(cardFlush(100)) << "the card answered after all";
+    highScores.clear();
+    ASSERT_EQ(loadHighScores(), 1);
+    EXPECT_EQ(highScores[0].score, 7777);
+    fileBlockSyncs(false);
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(gameDir.read("records.dat").substr(0, 4), std::string("\x61\x1e\0\0", 4));
+}
+
+// A replay plays on a private copy of the world and removes it on the way
+// out: the shutdown and the removal wait for the card once between them,
+// not once each, when the card stops answering.
+TEST_F(WriterExit, AReplaysWayOutWaitsOnceForACardThatStopsAnswering) {
+    ASSERT_TRUE(enterReplayWorld(captureReplayWorld())) << replayWorldError();
+    changeOnABlockedCard();
+    quitRequested = 1;
+    testing::internal::CaptureStderr();
+    Clock::time_point start = Clock::now();
+    shutDownGame();
+    leaveReplayWorld();
+    Clock::duration took = Clock::now() - start;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS));
+    EXPECT_LT(took, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS * 3 / 2)) << "waited once for each";
+    EXPECT_NE(said.find("records.dat"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,10 @@ TEST_F(HighScoreTable, DefaultTableIsSavedAsItsExact140Bytes) {
                            rowBytes(100, "Quenlorix");
     ASSERT_EQ(expected.size(), 140u);
     EXPECT_EQ(scratch.read("records.dat"), expected);
-    EXPECT_FALSE(scratch.exists(".records.dat.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "records.dat" || name == ".records.dat.lock") << name << " is left beside the table";
+    }
 }
 
 TEST_F(HighScoreTable, MissingFileLeavesTheTableToTheCaller) {
@@ -210,6 +214,57 @@ TEST_F(HighScoreTable, EnteredRowCarriesTheStoresPlayerName) {
     }
     expInit(nullptr, nullptr);
     expSetStoreRoot("/mnt/sd/exp/");
+}
+
+// Another copy of the game saved its best score after this one read the
+// table: a save keeps the five best rows of both.
+TEST_F(HighScoreTable, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+    appendDefaultHighScores();
+    std::vector<ScoreEntry> theirs = highScores;
+    theirs.insert(theirs.begin(), makeScoreEntry(700, "Bob"));
+    scratch.write("records.dat", encodeScoreRows(theirs));
+    score = 650;
+    insertHighScore();
+    std::vector<ScoreEntry> saved = decodeScoreRows(scratch.read("records.dat"));
+    EXPECT_EQ(scoresOf(saved), (std::vector<int32_t>{700, 650, 600, 400, 300}));
+    EXPECT_EQ(namesOf(saved)[0], "Bob");
+    EXPECT_EQ(highlightedRow, 0) << "the table in memory is this copy's own";
+}
+
+ScoreEntry row(int32_t points, const char* name) { return makeScoreEntry(points, name); }
+
+TEST(BestRowsOf, TwoTablesGiveTheFiveBestRowsOfBoth) {
+    struct Case {
+        const char* why;
+        std::vector<ScoreEntry> ours, other;
+        std::vector<int32_t> scores;
+        std::vector<std::string> names;
+    };
+    const std::vector<ScoreEntry> start = {row(600, "Q"), row(400, "Q"), row(300, "Q"), row(200, "Q"), row(100, "Q")};
+    auto with = [&](std::vector<ScoreEntry> rows, size_t at, ScoreEntry added) {
+        rows.insert(rows.begin() + long(at), added);
+        rows.pop_back();
+        return rows;
+    };
+    const Case cases[] = {
+        {"the same table", start, start, {600, 400, 300, 200, 100}, {"Q", "Q", "Q", "Q", "Q"}},
+        {"a new row on each side", with(start, 0, row(900, "Ann")), with(start, 1, row(500, "Bob")),
+         {900, 600, 500, 400, 300}, {"Ann", "Q", "Bob", "Q", "Q"}},
+        // The same score twice in one game is two rows, not one.
+        {"a row twice on one side", with(with(start, 2, row(350, "Ann")), 2, row(350, "Ann")),
+         with(start, 2, row(350, "Ann")), {600, 400, 350, 350, 300}, {"Q", "Q", "Ann", "Ann", "Q"}},
+        // Equal scores: ours first, as a new row ranks above an older one.
+        {"equal scores, other names", with(start, 1, row(400, "Ann")), with(start, 1, row(400, "Bob")),
+         {600, 400, 400, 400, 300}, {"Q", "Ann", "Q", "Bob", "Q"}},
+        {"nothing new of theirs is good enough", with(start, 0, row(700, "Ann")), with(start, 4, row(150, "Bob")),
+         {700, 600, 400, 300, 200}, {"Ann", "Q", "Q", "Q", "Q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<ScoreEntry> best = bestRowsOf(c.ours, c.other);
+        EXPECT_EQ(scoresOf(best), c.scores);
+        EXPECT_EQ(namesOf(best), c.names);
+    }
 }
 
 }  // namespace

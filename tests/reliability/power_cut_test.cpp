@@ -26,7 +26,9 @@
 #include "tests/support/failing_files.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
+#include "store/temporary_files.h"
 #include "tests/reliability/card_game.h"
+#include "tests/store/child_process.h"
 #include "tests/store/counters_check.h"
 #include "tests/support/test_support.h"
 
@@ -222,7 +224,7 @@ int checkCard(const MemoryCard& card, Progress& progress, bool started = false) 
         } else if (name == "exp/ann/exp.cfg") {
             EXPECT_EQ(parseProfileConfig(bytes).name, PLAYER);
             EXPECT_EQ(bytes, profileConfigBytes(PLAYER, "english"));
-        } else if (name == "exp/ann/update") {
+        } else if (name == "exp/ann/update" || name == GAME + ".exp.lock" || name == ".records.dat.lock") {
             EXPECT_EQ(bytes, "");
         } else if (name == GAME + "exp.title") {
             EXPECT_EQ(parseGameTitle(bytes).title, GAME_TITLE);
@@ -332,6 +334,14 @@ size_t indexOf(const std::vector<FileTraceEntry>& trace, int kind, const std::st
     return trace.size();
 }
 
+// The temporary file that a rename in `trace` put in place of `path`.
+std::string temporaryRenamedTo(const std::vector<FileTraceEntry>& trace, const std::string& path) {
+    for (const FileTraceEntry& entry : trace) {
+        if (entry.kind == FILE_RENAME && entry.target == path) return entry.path;
+    }
+    return "";
+}
+
 TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade) {
     MemoryCard card;
     useCard(card);
@@ -354,7 +364,15 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
         std::string dir;
         for (const std::string& name : change.files) {
             std::string path = card.file(name);
-            std::string temporary = temporaryPathFor(path);
+            std::string temporary = temporaryRenamedTo(trace, path);
+            ASSERT_FALSE(temporary.empty()) << name << " is put in place by a rename";
+            // A file that follows another of the change in its directory is
+            // renamed only once the directory holds the one before it: a card
+            // without a journal may keep either rename without the other.
+            if (done > 0 && fs::path(path).parent_path().string() == dir) {
+                EXPECT_LT(indexOf(trace, FILE_SYNC, dir, done), indexOf(trace, FILE_RENAME, temporary))
+                    << name << " is renamed before the directory holds the file before it";
+            }
             dir = fs::path(path).parent_path().string();
             size_t open = indexOf(trace, FILE_OPEN_WRITE, temporary);
             size_t write = indexOf(trace, FILE_WRITE, temporary, open);
@@ -384,7 +402,7 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
     }
 }
 
-TEST(PowerCut, ANewStartClearsAwayWhatAKilledWriteLeft) {
+TEST(PowerCut, ANewStartClearsAwayWhatADeadWriterLeft) {
     MemoryCard card;
     useCard(card);
     ASSERT_TRUE(expCreateProfile("ann", PLAYER.c_str(), "english"));
@@ -393,30 +411,49 @@ TEST(PowerCut, ANewStartClearsAwayWhatAKilledWriteLeft) {
     // A language whose name ends like a temporary file has texts all the same.
     ASSERT_EQ(expSetAchievementText(1, "T", "D", "x.tmp"), 1);
     waitForCard();
-    const std::vector<std::string> leftovers = {
+    const long dead = goneProcessId();
+    // A live process other than this one: the one that started the test.
+    const long alive = long(getppid());
+    auto leftover = [&](const std::string& name, long writer) { return temporaryNameFor(card.file(name), writer, 7); };
+    const std::vector<std::string> files = {
         "records.dat", GAME + "exp.dat", GAME + "exp.summary", GAME + "exp.title", GAME + "exp.desc.german",
         GAME + "001", GAME + "exp.icon", GAME + "exp.lang"};
-    for (const std::string& name : leftovers) {
-        std::ofstream(temporaryPathFor(card.file(name))) << "half a file";
+    for (const std::string& name : files) {
+        std::ofstream(leftover(name, dead)) << "half a file";
+        std::ofstream(leftover(name, alive)) << "at work";
+        std::ofstream(leftover(name, long(getpid()))) << "this process's own";
     }
     // The game's own saves and other programs' files are not the store's:
-    // the profile's files are theirs (the store only reads them), and so are
-    // files in the game's directory that the store never writes.
-    const std::vector<std::string> others = {
-        GAME + "exp.desc.x.tmp", GAME + "saves/.game.tmp", "exp/ann/.other.tmp", "exp/.other.tmp",
-        "exp/.activeexp.tmp",    "exp/ann/.exp.cfg.tmp", GAME + ".other.tmp", GAME + ".051.tmp", GAME + ".exp.tmp"};
-    for (const std::string& name : others) std::ofstream(card.file(name)) << "keep";
+    // the profile's files are theirs (the store only reads them at a start),
+    // and so are files in the game's directory that the store never writes.
+    // A name of another form is nobody's temporary file.
+    const std::vector<std::string> others = {leftover(GAME + "saves/game", dead),
+                                             leftover("exp/ann/other", dead),
+                                             leftover("exp/other", dead),
+                                             leftover("exp/activeexp", dead),
+                                             leftover("exp/ann/exp.cfg", dead),
+                                             leftover(GAME + "other", dead),
+                                             leftover(GAME + "051", dead),
+                                             card.file(GAME + "exp.desc.x.tmp"),
+                                             card.file(GAME + ".exp.dat.tmp"),
+                                             card.file(GAME + ".exp.dat.1x-2.tmp"),
+                                             card.file(GAME + ".exp.dat.-5-2.tmp")};
+    for (const std::string& path : others) std::ofstream(path) << "keep";
     // What is not a plain file is nobody's leftover, whatever its name.
-    fs::create_symlink("exp.dat", temporaryPathFor(card.file(GAME + "002")));
-    ASSERT_EQ(0, mkfifo(temporaryPathFor(card.file(GAME + "003")).c_str(), 0644));
+    fs::create_symlink("exp.dat", leftover(GAME + "002", dead));
+    ASSERT_EQ(0, mkfifo(leftover(GAME + "003", dead).c_str(), 0644));
 
     startAgain(card);
 
-    Files files = filesUnder(card.dir);
-    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(temporaryPathFor(card.file(name)))) << name;
-    for (const std::string& name : others) EXPECT_EQ(files[name], "keep") << name;
-    EXPECT_EQ(files[GAME + ".002.tmp"], "<link>");
-    EXPECT_EQ(files[GAME + ".003.tmp"], "<special>");
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::exists(leftover(name, dead)));
+        EXPECT_TRUE(fs::exists(leftover(name, alive))) << "a live writer's file was taken away";
+        EXPECT_TRUE(fs::exists(leftover(name, long(getpid()))));
+    }
+    for (const std::string& path : others) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::is_symlink(leftover(GAME + "002", dead)));
+    EXPECT_TRUE(fs::is_fifo(leftover(GAME + "003", dead)));
 }
 
 }  // namespace

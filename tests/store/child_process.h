@@ -61,3 +61,14 @@ inline ChildEnd runInChild(const std::function<void()>& body) {
 inline std::ostream& operator<<(std::ostream& out, ChildEnd end) {
     return out << (end == CHILD_PASSED ? "passed" : end == CHILD_FAILED ? "failed" : "hung");
 }
+
+// The id of a process that has come and gone: what a writer that died left
+// behind carries it.
+inline long goneProcessId() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return long(child);
+}

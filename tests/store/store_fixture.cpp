@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "store/card_writer.h"
 #include "store/exp.h"
 #include "tests/support/failing_files.h"
 
@@ -58,6 +59,9 @@ void StoreTest::SetUp() {
 
 void StoreTest::TearDown() {
     fileClearFault();
+    // What the card's writer could not write into this card is no concern
+    // of the next test.
+    cardForget(card.path());
     expSetStoreRoot("/mnt/sd/exp/");
     expInit(nullptr, nullptr);
 }

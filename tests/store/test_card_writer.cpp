@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "store/card_writer.h"
 #include "store/exp.h"
 #include "store/formats.h"
+#include "store/temporary_files.h"
 #include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/failing_files.h"
@@ -72,10 +74,23 @@ std::vector<std::string> temporariesOn(const ScratchDir& card) {
     return found;
 }
 
-size_t count(const std::vector<FileTraceEntry>& trace, FileOperation kind, const std::string& path) {
+// Temporary files of `path` opened for writing.
+size_t temporariesMade(const std::vector<FileTraceEntry>& trace, const std::string& path) {
     size_t seen = 0;
-    for (const FileTraceEntry& entry : trace) seen += entry.kind == kind && entry.path == path;
+    for (const FileTraceEntry& entry : trace) seen += entry.kind == FILE_OPEN_WRITE && isTemporaryOf(entry.path, path);
     return seen;
+}
+
+size_t firstMade(const std::vector<FileTraceEntry>& trace, const std::string& path) {
+    for (size_t i = 0; i < trace.size(); i++)
+        if (trace[i].kind == FILE_OPEN_WRITE && isTemporaryOf(trace[i].path, path)) return i;
+    return trace.size();
+}
+
+size_t firstRenameTo(const std::vector<FileTraceEntry>& trace, const std::string& path) {
+    for (size_t i = 0; i < trace.size(); i++)
+        if (trace[i].kind == FILE_RENAME && trace[i].target == path) return i;
+    return trace.size();
 }
 
 size_t firstIndex(const std::vector<FileTraceEntry>& trace, FileOperation kind, const std::string& path) {
@@ -108,10 +123,10 @@ TEST_F(CardWriter, WritesInOrderAndCoalescesWhatWaits) {
     EXPECT_EQ(card.read("w/a"), "a new");
     EXPECT_EQ(card.read("w/b"), "b");
     EXPECT_TRUE(card.exists("w/update"));
-    EXPECT_EQ(count(trace, FILE_OPEN_WRITE, temporaryPathFor(a)), 1u) << "a file waiting twice is written once";
-    size_t renameFirst = firstIndex(trace, FILE_RENAME, temporaryPathFor(first));
-    size_t renameA = firstIndex(trace, FILE_RENAME, temporaryPathFor(a));
-    size_t renameB = firstIndex(trace, FILE_RENAME, temporaryPathFor(b));
+    EXPECT_EQ(temporariesMade(trace, a), 1u) << "a file waiting twice is written once";
+    size_t renameFirst = firstRenameTo(trace, first);
+    size_t renameA = firstRenameTo(trace, a);
+    size_t renameB = firstRenameTo(trace, b);
     size_t markerMade = firstIndex(trace, FILE_OPEN_WRITE, marker);
     EXPECT_LT(renameFirst, renameB);
     EXPECT_LT(renameB, renameA) << "a file handed over again goes behind those handed over since";
@@ -138,13 +153,13 @@ TEST_F(CardWriter, TheSummaryNeverGoesAheadOfTheRecordsItCounts) {
     ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
     std::vector<FileTraceEntry> trace = fileStopTrace();
 
-    EXPECT_EQ(count(trace, FILE_OPEN_WRITE, temporaryPathFor(records)), 1u);
-    size_t summaryFilled = firstIndex(trace, FILE_OPEN_WRITE, temporaryPathFor(summary));
-    size_t recordsRenamed = firstIndex(trace, FILE_RENAME, temporaryPathFor(records));
-    size_t summaryRenamed = firstIndex(trace, FILE_RENAME, temporaryPathFor(summary));
+    EXPECT_EQ(temporariesMade(trace, records), 1u);
+    size_t summaryFilled = firstMade(trace, summary);
+    size_t recordsRenamed = firstRenameTo(trace, records);
+    size_t summaryRenamed = firstRenameTo(trace, summary);
     EXPECT_LT(summaryFilled, recordsRenamed) << "the records and the summary are written as one";
     EXPECT_LT(recordsRenamed, summaryRenamed);
-    EXPECT_LT(firstIndex(trace, FILE_RENAME, temporaryPathFor(card.file("scores"))), recordsRenamed);
+    EXPECT_LT(firstRenameTo(trace, card.file("scores")), recordsRenamed);
     EXPECT_EQ(unlockedOnCard(), (std::vector<int32_t>{1, 2}));
 }
 
@@ -205,11 +220,14 @@ TEST_F(CardWriter, AFlushGivesUpAtItsBoundOnACardThatStopsAnswering) {
     startDefined();
     fileBlockSyncs(true);
     expUnlock(7);
-    std::vector<std::string> left;
     Clock::time_point start = Clock::now();
-    EXPECT_FALSE(cardFlush(300, &left));
+    EXPECT_FALSE(cardFlush(300));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
-    ASSERT_FALSE(left.empty());
+    std::vector<std::string> left;
+    for (const UnwrittenFile& file : cardUnwritten()) {
+        left.push_back(file.path);
+        EXPECT_EQ(file.reason, "the card did not answer within 5 s");
+    }
     EXPECT_NE(std::find(left.begin(), left.end(), card.file(inGame("exp.dat"))), left.end());
     EXPECT_NE(std::find(left.begin(), left.end(), card.file("exp/ann/update")), left.end());
 
@@ -217,6 +235,7 @@ TEST_F(CardWriter, AFlushGivesUpAtItsBoundOnACardThatStopsAnswering) {
     fileBlockSyncs(false);
     EXPECT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
     EXPECT_EQ(unlockedOnCard(), std::vector<int32_t>{7});
+    EXPECT_TRUE(cardUnwritten().empty());
 }
 
 // The end of a process waits for the card: a game that links the store and
@@ -259,23 +278,52 @@ TEST_F(CardWriter, TheProcessEndWaitsForTheCardWithinItsBound) {
     }
 }
 
-// Opening the store for a game (this one again, or another) first waits for
-// what the last one handed over, so that its leftovers are cleared and its
-// files read only once the writer is done with them.
-TEST_F(CardWriter, OpeningTheStoreWaitsForWhatWasHandedOver) {
+// Opening the store for a game (this one again, or another) does not wait
+// for the card: what the last one handed over is read back as handed over,
+// and reaches the card once it answers.
+TEST_F(CardWriter, OpeningTheStoreReadsWhatIsOnItsWayWithoutWaiting) {
     startDefined();
     fileBlockSyncs(true);
     expUnlock(11);
-    std::thread release = releaseLater(150);
+    std::thread release = releaseLater(CARD_FLUSH_BOUND_MS / 2);
+    Clock::time_point start = Clock::now();
     EXPECT_EQ(2, startGame());
-    release.join();
-    EXPECT_EQ(unlockedOnCard(), std::vector<int32_t>{11}) << "on the card before the store read it again";
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(CARD_FLUSH_BOUND_MS / 2)) << "waited for the card";
     EXPECT_EQ(expIsUnlocked(11), 1);
+    release.join();
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(unlockedOnCard(), std::vector<int32_t>{11});
+}
+
+// A version the card refused is tried again only while nothing newer of the
+// file is on its way: here the writer holds a newer one half-way (renamed,
+// its folder's flush held) when the next hand-over comes, and the card ends
+// with the newer one.
+TEST_F(CardWriter, ARefusedVersionNeverOvertakesANewerOne) {
+    card.makeDir("w");
+    const std::string file = card.file("w/f");
+    fileInjectFault(FILE_RENAME, 1, EIO, false, "/w/f");
+    fileBlockSyncs(true);
+    cardHandOver({{file, "old", ""}});
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    cardHandOver({{file, "new", ""}});
+    // The old version goes on and fails at its rename; the new one is held
+    // at the flush of its folder.
+    fileBlockSyncs(true, "/w");
+    ASSERT_TRUE(fileWaitForHeldSync(CARD_FLUSH_BOUND_MS));
+    cardHandOver({{card.file("w/g"), "g", ""}});
+    std::string read;
+    ASSERT_EQ(cardReadFile(file, read, 100), READ_OK);
+    EXPECT_EQ(read, "new");
+    fileBlockSyncs(false);
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+    EXPECT_EQ(card.read("w/f"), "new");
+    EXPECT_TRUE(cardUnwritten().empty());
 }
 
 // A full, worn or vanished card refuses the writer: the card keeps its old
-// whole files, the game goes on, and the next change writes the whole new
-// state.
+// whole files, the game goes on, the refusal is counted with its reason,
+// and the next change writes the whole new state.
 TEST_F(CardWriter, AFailingCardKeepsItsOldFilesAndTheNextChangeTriesAgain) {
     struct Failure {
         const char* name;
@@ -297,9 +345,14 @@ TEST_F(CardWriter, AFailingCardKeepsItsOldFilesAndTheNextChangeTriesAgain) {
         ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
         EXPECT_EQ(unlockedOnCard(), before);
         EXPECT_TRUE(temporariesOn(card).empty());
+        std::vector<UnwrittenFile> refused = cardUnwritten();
+        ASSERT_FALSE(refused.empty());
+        EXPECT_EQ(refused[0].path, card.file(inGame("exp.dat")));
+        EXPECT_EQ(refused[0].reason, strerror(failure.error));
         fileClearFault();
         expUnlock(id + 1);
         ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+        EXPECT_TRUE(cardUnwritten().empty());
         std::vector<int32_t> after = before;
         after.push_back(id);
         after.push_back(id + 1);
@@ -308,13 +361,15 @@ TEST_F(CardWriter, AFailingCardKeepsItsOldFilesAndTheNextChangeTriesAgain) {
     }
 
     // The game's directory gone from under the writer: nothing is written,
-    // nothing waits, and the store goes on answering from memory.
+    // nothing waits, the store goes on answering from memory, and says
+    // that its files are not on the card.
     std::filesystem::remove_all(card.file(inGame("")));
     expUnlock(id);
     EXPECT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
     EXPECT_EQ(expIsUnlocked(id), 1);
     EXPECT_FALSE(card.exists(inGame("exp.dat")));
     EXPECT_TRUE(temporariesOn(card).empty());
+    EXPECT_EQ(expWaitForCard(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // version or the new one, and the store keeps answering.
 #include <cerrno>
 
+#include "store/card_writer.h"
 #include "store/exp.h"
 #include "tests/support/failing_files.h"
 #include "tests/store/store_fixture.h"
@@ -21,9 +22,11 @@ protected:
         restart();
     }
 
-    // Back to the prepared card, and a new start on it.
+    // Back to the prepared card, and a new start on it. What the card
+    // refused before belongs to the card as it was.
     void restart() {
         fileClearFault();
+        cardForget(card.path());
         restoreStore(prepared);
         ASSERT_EQ(2, startGame());
         expSetNotifyCallback(recordEvent);
@@ -92,7 +95,9 @@ TEST_F(FaultTest, EveryOperationOfAnUnlockMayFail) {
         std::string records = card.read(inGame("exp.dat"));
         std::string summary = card.read(inGame("exp.summary"));
         EXPECT_TRUE(records == oldRecords || records == newRecords);
-        EXPECT_TRUE(summary == oldSummary || summary == newSummary);
+        EXPECT_TRUE(summary == oldSummary || summary == newSummary)
+            << testing::PrintToString(int32s(summary)) << " is neither " << testing::PrintToString(int32s(oldSummary))
+            << " nor " << testing::PrintToString(int32s(newSummary));
         EXPECT_TRUE(card.exists(inStore("ann/update")));
         expectNoTemporaryFiles();
         EXPECT_EQ(1, expIsUnlocked(2));

@@ -72,6 +72,36 @@ TEST(Achievements, ATrailingPartialRecordIsIgnored) {
     EXPECT_EQ(bytes.substr(0, 32), achievementBytes(records));
 }
 
+// Two copies' records joined: what either unlocked or defined stays, and
+// nothing is unlocked that neither did.
+TEST(Achievements, JoinedRecordsKeepWhatEitherSideHolds) {
+    struct Case {
+        const char* why;
+        std::vector<AchievementRecord> ours, onCard, joined;
+    };
+    const Case cases[] = {
+        {"the card's unlock", {{1, 10, 0, 0}, {2, 20, 0, 0}}, {{1, 10, 0, 0}, {2, 20, 0, 1}},
+         {{1, 10, 0, 0}, {2, 20, 0, 1}}},
+        {"ours stays unlocked", {{1, 10, 0, 1}, {2, 20, 0, 0}}, {{1, 10, 0, 0}, {2, 20, 0, 0}},
+         {{1, 10, 0, 1}, {2, 20, 0, 0}}},
+        {"both unlocked something", {{1, 10, 0, 1}, {2, 20, 0, 0}}, {{1, 10, 0, 0}, {2, 20, 0, 1}},
+         {{1, 10, 0, 1}, {2, 20, 0, 1}}},
+        // Another version of the game defined one more.
+        {"a record only the card holds", {{1, 10, 0, 0}}, {{1, 10, 0, 0}, {3, 30, 1, 1}},
+         {{1, 10, 0, 0}, {3, 30, 1, 1}}},
+        {"a record only ours holds", {{1, 10, 0, 0}, {4, 40, 0, 0}}, {{1, 10, 0, 1}},
+         {{1, 10, 0, 1}, {4, 40, 0, 0}}},
+        // A damaged card's duplicates: the second of an id meets the second.
+        {"duplicates", {{5, 10, 0, 0}, {5, 10, 0, 0}}, {{5, 10, 0, 0}, {5, 10, 0, 1}, {5, 10, 0, 0}},
+         {{5, 10, 0, 0}, {5, 10, 0, 1}, {5, 10, 0, 0}}},
+        {"an empty card", {{1, 10, 0, 1}}, {}, {{1, 10, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(achievementBytes(joinRecords(c.ours, c.onCard)), achievementBytes(c.joined));
+    }
+}
+
 TEST(Texts, RecordsFromACardEndWithinTheirFields) {
     // A record whose fields hold no zero byte at all once unscrambled.
     std::string bytes = int32Bytes({4}) + std::string(124, char('x' ^ TEXT_SCRAMBLE_MASK));

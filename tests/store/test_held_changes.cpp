@@ -105,7 +105,7 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
     std::vector<FileTraceEntry> trace = fileStopTrace();
 
     const std::string gameDir = card.file(inGame(""));
-    std::vector<std::string> flushed, renamed;
+    std::vector<std::string> flushed, renamed, temporaries;
     size_t lastFileFlush = 0, firstRename = trace.size(), lastRename = 0, directoryFlush = trace.size();
     size_t marker = trace.size();
     for (size_t i = 0; i < trace.size(); i++) {
@@ -117,6 +117,7 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
         }
         if (step.kind == FILE_RENAME) {
             renamed.push_back(step.target);
+            temporaries.push_back(step.path);
             firstRename = std::min(firstRename, i);
             lastRename = i;
         }
@@ -124,16 +125,16 @@ TEST_F(HeldChanges, FlushEachFileOnceThenRenameThenFlushTheDirectoryThenMark) {
     }
     // exp.dat, exp.summary, exp.lang, three texts files, three icons.
     EXPECT_EQ(9u, renamed.size());
-    std::vector<std::string> temporaries;
-    for (const std::string& path : renamed) temporaries.push_back(temporaryPathFor(path));
     std::sort(temporaries.begin(), temporaries.end());
     std::sort(flushed.begin(), flushed.end());
     EXPECT_EQ(temporaries, flushed) << "each file flushed once";
     EXPECT_LT(lastFileFlush, firstRename);
     EXPECT_GT(directoryFlush, lastRename);
     EXPECT_LT(directoryFlush, marker);
+    // The folder's lock is let go before the marker is made.
     for (size_t i = directoryFlush + 1; i < trace.size(); i++)
-        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE)
+        EXPECT_TRUE(trace[i].path == card.file(inStore("ann/update")) || trace[i].kind == FILE_CLOSE ||
+                    trace[i].kind == FILE_LOCK)
             << "the marker is the last change";
 }
 

@@ -11,6 +11,7 @@
 #include "store/exp.h"
 #include "store/formats.h"
 #include "store/safe_file.h"
+#include "store/temporary_files.h"
 #include "tests/store/child_process.h"
 #include "tests/store/store_fixture.h"
 
@@ -110,28 +111,35 @@ TEST_F(HostileCard, LinksAreNeitherWrittenThroughNorReplaced) {
     }
 }
 
+// Links and FIFOs at the names of temporary files, a dead writer's or a live
+// one's: nothing is written through them, none is taken away, and the
+// store's own files are written all the same, under names of their own.
 TEST_F(HostileCard, ThingsInPlaceOfTemporaryFilesAreLeftAlone) {
     outside.write("precious", "kept");
+    const long writers[] = {goneProcessId(), long(getppid())};
     std::vector<std::string> replaced;
     for (const char* name : REPLACED_FILES) replaced.push_back(GAME + name);
     for (const std::string& name : replaced) {
         for (const char* kind : {"link", "dangling link", "fifo"}) {
-            SCOPED_TRACE(name + ": a " + kind + " as its temporary file");
-            restoreStore(prepared);
-            std::string temporary = temporaryPathFor(onCard(name));
-            if (std::string(kind) == "fifo") {
-                ASSERT_EQ(0, mkfifo(temporary.c_str(), 0644));
-            } else {
-                fs::create_symlink(outside.file(std::string(kind) == "link" ? "precious" : "created"), temporary);
+            for (long writer : writers) {
+                SCOPED_TRACE(name + ": a " + kind + " as a temporary file of process " + std::to_string(writer));
+                restoreStore(prepared);
+                std::string temporary = temporaryNameFor(onCard(name), writer, 1);
+                if (std::string(kind) == "fifo") {
+                    ASSERT_EQ(0, mkfifo(temporary.c_str(), 0644));
+                } else {
+                    fs::create_symlink(outside.file(std::string(kind) == "link" ? "precious" : "created"), temporary);
+                }
+
+                ASSERT_EQ(CHILD_PASSED, runInChild([&] { playARun(true); }));
+
+                EXPECT_EQ("kept", outside.read("precious"));
+                EXPECT_FALSE(outside.exists("created"));
+                EXPECT_FALSE(fs::is_symlink(fs::symlink_status(onCard(name)))) << "the file became a link";
+                EXPECT_TRUE(fs::exists(fs::symlink_status(temporary))) << "another program's file was removed";
+                EXPECT_EQ(parseAchievements(card.read(inGame("exp.dat")))[2].unlocked, 1) << "the unlock is lost";
+                if (HasFailure()) return;
             }
-
-            ASSERT_EQ(CHILD_PASSED, runInChild([&] { playARun(true); }));
-
-            EXPECT_EQ("kept", outside.read("precious"));
-            EXPECT_FALSE(outside.exists("created"));
-            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(onCard(name)))) << "the file became a link";
-            EXPECT_TRUE(fs::exists(fs::symlink_status(temporary))) << "another program's file was removed";
-            if (HasFailure()) return;
         }
     }
 }
@@ -139,16 +147,19 @@ TEST_F(HostileCard, ThingsInPlaceOfTemporaryFilesAreLeftAlone) {
 TEST_F(HostileCard, ANewProfileIsNotWrittenThroughALink) {
     outside.write("precious", "kept");
     fs::remove(onCard("activeexp"));
-    fs::create_symlink(outside.file("created"), temporaryPathFor(onCard("activeexp")));
+    const std::string dangling = temporaryNameFor(onCard("activeexp"), goneProcessId(), 1);
+    fs::create_symlink(outside.file("created"), dangling);
     fs::create_directory_symlink(outside.path(), onCard("cleo"));
 
-    EXPECT_FALSE(expCreateProfile("bob", "Bob", "english")) << "activeexp cannot be written";
     EXPECT_FALSE(expCreateProfile("cleo", "Cleo", "english")) << "the profile's directory is a link";
     EXPECT_FALSE(expSelectProfile("cleo"));
+    EXPECT_FALSE(card.exists(inStore("activeexp")));
+    EXPECT_TRUE(expCreateProfile("bob", "Bob", "english")) << "a link at a temporary name is in nobody's way";
 
     EXPECT_FALSE(outside.exists("created"));
     EXPECT_EQ("kept", outside.read("precious"));
-    EXPECT_FALSE(card.exists(inStore("activeexp")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_EQ(card.read(inStore("activeexp")), "bob\n");
 }
 
 TEST_F(HostileCard, FifosAreNotWaitedOnAndStayFifos) {

@@ -1,7 +1,9 @@
 #include "tests/support/failing_files.h"
 #include "store/rename_no_replace.h"
+#include "store/temporary_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +15,7 @@
 
 using namespace expstore;
 
-static const int OPERATION_KINDS = 10;
+static const int OPERATION_KINDS = 11;
 
 static int faultKinds = 0;
 static int faultAt = 0;
@@ -27,6 +29,7 @@ static long long spaceLeft = -1;
 static bool tracing = false;
 static std::vector<FileTraceEntry> trace;
 static bool syncsBlocked = false;
+static std::string blockedPathEnd;
 static int syncsHeld = 0;
 // The card's writer calls the layer from its own thread while the test
 // sets faults and reads counts from the main one. Never destroyed: a writer
@@ -45,7 +48,14 @@ static std::condition_variable& syncHeld() {
 }
 
 static bool endsWith(const std::string& path, const std::string& end) {
-    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
+    // A temporary file of a file goes by that file's name and ".tmp".
+    size_t slash = path.find_last_of('/');
+    std::string of;
+    long writer = 0;
+    if (!parseTemporaryName(path.substr(slash == std::string::npos ? 0 : slash + 1), of, writer)) return false;
+    std::string named = of + ".tmp";
+    return named.size() >= end.size() && named.compare(named.size() - end.size(), end.size(), end) == 0;
 }
 
 // Counts the operation and tells whether the test hook wants it to fail.
@@ -99,11 +109,17 @@ void fileLimitSpace(long long bytes) {
     spaceLeft = bytes;
 }
 
-void fileBlockSyncs(bool blocked) {
+void fileBlockSyncs(bool blocked, const std::string& pathEnd) {
     std::lock_guard<std::mutex> held(lockOfLayer());
     syncsBlocked = blocked;
+    blockedPathEnd = pathEnd;
     syncsHeld = 0;
-    if (!blocked) releaseOfSyncs().notify_all();
+    releaseOfSyncs().notify_all();
+}
+
+// Whether a flush of `path` waits now (called with the layer's lock held).
+static bool syncWaits(const std::string& path) {
+    return syncsBlocked && (blockedPathEnd.empty() || endsWith(path, blockedPathEnd));
 }
 
 bool fileWaitForHeldSync(unsigned boundMs) {
@@ -179,13 +195,14 @@ ssize_t fileWrite(int fd, const void* buffer, size_t size) {
 
 int fileSync(int fd) {
     if (shouldFail(FILE_SYNC, fd)) return -1;
+    std::string path = pathOf(fd);
     {
         std::unique_lock<std::mutex> held(lockOfLayer());
-        if (syncsBlocked) {
+        if (syncWaits(path)) {
             syncsHeld++;
             syncHeld().notify_all();
         }
-        releaseOfSyncs().wait(held, [] { return !syncsBlocked; });
+        releaseOfSyncs().wait(held, [&] { return !syncWaits(path); });
     }
     return fsync(fd);
 }
@@ -236,6 +253,16 @@ int fileStatOpen(int fd, struct stat* status) {
 int fileUnlink(const std::string& path) {
     if (shouldFail(FILE_UNLINK, path)) return -1;
     return unlink(path.c_str());
+}
+
+int fileLock(int fd) {
+    if (shouldFail(FILE_LOCK, fd)) return -1;
+    return flock(fd, LOCK_EX | LOCK_NB);
+}
+
+int fileUnlock(int fd) {
+    if (shouldFail(FILE_LOCK, fd)) return -1;
+    return flock(fd, LOCK_UN);
 }
 
 }  // namespace expstore

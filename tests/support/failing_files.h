@@ -21,15 +21,18 @@ enum FileOperation {
     FILE_MAKE_DIR = 1 << 7,
     FILE_STAT = 1 << 8,
     FILE_UNLINK = 1 << 9,
+    // Taking or releasing an advisory lock.
+    FILE_LOCK = 1 << 10,
     // What a read-only card refuses.
     FILE_ANY_CHANGE = FILE_OPEN_WRITE | FILE_WRITE | FILE_SYNC | FILE_RENAME | FILE_MAKE_DIR | FILE_UNLINK,
-    FILE_ANY_OPERATION = (1 << 10) - 1,
+    FILE_ANY_OPERATION = (1 << 11) - 1,
 };
 
 // From now on, the `nth` operation (1 = the next) among the kinds
 // in `kinds` fails with `error` (EIO, ENOSPC, EROFS...); with `repeat`, every
 // later one of those kinds fails too. With `pathEnd`, only operations on a
-// path ending so count (a descriptor keeps the path it was opened with). A
+// path ending so count (a descriptor keeps the path it was opened with; a
+// temporary file of a file goes by that file's name and ".tmp"). A
 // failing write first writes half of its bytes, as a card that fills up
 // mid-write does. A failing close still releases the descriptor.
 void fileInjectFault(int kinds, int nth, int error, bool repeat = false, const std::string& pathEnd = "");
@@ -44,8 +47,9 @@ int fileOperationCount(int kinds = FILE_ANY_OPERATION);
 void fileLimitSpace(long long bytes);
 
 // A card that stops answering: while blocked, every flush waits until the
-// test releases it.
-void fileBlockSyncs(bool blocked);
+// test releases it. With `pathEnd`, only flushes of a path ending so wait
+// (a temporary file goes by its file's name and ".tmp"); the others go on.
+void fileBlockSyncs(bool blocked, const std::string& pathEnd = "");
 // Waits until a flush is held by fileBlockSyncs (the writer thread has
 // taken its work), at most `boundMs`; false when none was held by then.
 bool fileWaitForHeldSync(unsigned boundMs);

@@ -1,6 +1,7 @@
 #include "tests/support/slow_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,5 +63,9 @@ int fileStat(const std::string& path, struct stat* status) { return lstat(path.c
 int fileStatOpen(int fd, struct stat* status) { return fstat(fd, status); }
 
 int fileUnlink(const std::string& path) { return unlink(path.c_str()); }
+
+int fileLock(int fd) { return flock(fd, LOCK_EX | LOCK_NB); }
+
+int fileUnlock(int fd) { return flock(fd, LOCK_UN); }
 
 }  // namespace expstore
