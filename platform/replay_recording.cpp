@@ -24,6 +24,9 @@
 
 #include "store/file_ops.h"
 #include "store/little_endian.h"
+#include "store/safe_file.h"
+
+using expstore::directoryOf;
 
 namespace {
 
@@ -67,12 +70,6 @@ void putVarint(std::string& out, uint32_t value) {
         value >>= 7;
     }
     out += char(value);
-}
-
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string nameOf(const std::string& path) {

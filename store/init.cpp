@@ -16,8 +16,8 @@ static bool usableKey(const std::string& key) {
 static bool prepareGameDirectory() {
     std::string entry = gameDir.substr(0, gameDir.size() - 1);
     if (!pathExists(entry)) {
-        fileMakeDir(gameDir, 0755);
-        fileMakeDir(savesDir, 0755);
+        makeDirectoryOnCard(gameDir);
+        makeDirectoryOnCard(savesDir);
     }
     return !pathExists(entry) || isRealDirectory(entry);
 }

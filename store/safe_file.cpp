@@ -329,12 +329,22 @@ bool truncateFile(const std::string& path) {
     return emptied;
 }
 
+int makeDirectoryOnCard(const std::string& path) {
+    std::string entry = path;
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    if (fileMakeDir(entry, 0755) != 0) return -1;
+    // The new entry is flushed into its parent: a power cut must not take
+    // the directory, and everything later written into it, away.
+    syncDirectory(directoryOf(entry));
+    return 0;
+}
+
 bool makeDirectories(const std::string& path, LinkUse links) {
     if (path.empty()) return false;
     for (size_t at = 1; at <= path.size(); at++) {
         if (at != path.size() && path[at] != '/') continue;
         if (path[at - 1] == '/') continue;
-        if (fileMakeDir(path.substr(0, at), 0755) != 0 && errno != EEXIST) return false;
+        if (makeDirectoryOnCard(path.substr(0, at)) != 0 && errno != EEXIST) return false;
     }
     if (links == LINK_REFUSED) return isRealDirectory(path);
     struct stat status;

@@ -111,6 +111,10 @@ bool isRealDirectory(const std::string& path);
 // when it cannot, and for anything else that stands there.
 bool truncateFile(const std::string& path);
 
+// Creates one directory, mode 0755, and flushes it into its parent: 0, or
+// -1 with errno as mkdir sets it.
+int makeDirectoryOnCard(const std::string& path);
+
 // Creates a directory and any missing parents, mode 0755. True when the
 // directory exists afterwards; with LINK_REFUSED, when it is no link to one.
 bool makeDirectories(const std::string& path, LinkUse links = LINK_REFUSED);

@@ -5,13 +5,9 @@
 
 #include "game/records_file.h"
 #include "store/formats.h"
+#include "store/safe_file.h"
 
 using namespace expstore;
-
-static std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
 
 static std::string nameOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
