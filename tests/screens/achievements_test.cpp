@@ -248,7 +248,7 @@ struct LanguageCase {
 };
 
 // Achievements 1, 4 and 17 unlocked: 20 + 20 + 75 points. 17 is a secret
-// that has been found; 13 and 18, the last two rows, are still secrets.
+// that has been found; 13 and 18 are still secrets.
 TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
     const LanguageCase cases[] = {
         {"english", "ACHIEVEMENTS", "115 of %i points", "On the Way Up", "Heap Veteran",
