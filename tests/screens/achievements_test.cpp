@@ -24,6 +24,7 @@
 #include "screens/achievement_icons.h"
 #include "screens/achievements.h"
 #include "screens/achievements_text.h"
+#include "screens/menu.h"
 #include "screens/screens.h"
 #include "screens/text_places.h"
 #include "shell/assets.h"
@@ -342,7 +343,7 @@ TEST_F(AchievementsScreen, AGameOrTheExitChosenInTheSameFrameAsRGoesFirst) {
     const SameFrameCase cases[] = {
         {0, {BUTTON_A, BUTTON_R}, SCREEN_PLAY, 0},
         {0, {BUTTON_R, BUTTON_A}, SCREEN_PLAY, 0},
-        {1, {BUTTON_R, BUTTON_B}, SCREEN_MENU, 1},
+        {MENU_ITEMS - 1, {BUTTON_R, BUTTON_B}, SCREEN_MENU, 1},  // the last item leaves
         {0, {BUTTON_R, BUTTON_DOWN}, SCREEN_ACHIEVEMENTS, 0},
     };
     for (const SameFrameCase& c : cases) {

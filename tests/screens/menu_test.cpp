@@ -183,12 +183,14 @@ TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
         EXPECT_GT(rowBox(row, isWhite), 0) << row;
         EXPECT_EQ(rowBox(row, isYellow), 0) << row;
     }
+    // The first and the last item: the test's language has the texts of both.
+    const int32_t last = MENU_ITEMS - 1;
     EXPECT_GT(itemBox(0, isPureRed), 0);
-    EXPECT_EQ(itemBox(1, isPureRed), 0);
-    EXPECT_GT(itemBox(1, isWhite), 0);
+    EXPECT_EQ(itemBox(last, isPureRed), 0);
+    EXPECT_GT(itemBox(last, isWhite), 0);
 
     highlightedRow = 1;
-    runFrame(menuFrame, buttonsPressed({BUTTON_DOWN}));
+    runFrame(menuFrame, buttonsPressed({BUTTON_UP}));
     EXPECT_GT(rowBox(1, isYellow), 0);
     EXPECT_EQ(rowBox(1, isWhite), 0);
     // Both texts of the row, its number and its score with the name.
@@ -196,7 +198,7 @@ TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
     EXPECT_GT(countPixels(175, 65, 145, 12, isYellow), 0);
     for (int row : {0, 2, 3, 4}) EXPECT_EQ(rowBox(row, isYellow), 0) << row;
     EXPECT_EQ(itemBox(0, isPureRed), 0);
-    EXPECT_GT(itemBox(1, isPureRed), 0);
+    EXPECT_GT(itemBox(last, isPureRed), 0);
 }
 
 }  // namespace
