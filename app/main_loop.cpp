@@ -24,21 +24,24 @@ uint32_t frameWait(uint32_t elapsed) {
 }
 
 // The desktop's own events: closing the window leaves as the menu's exit
-// does, and a game that loses the focus pauses as Start would.
+// does, and losing the focus pauses a game on the screens whose row says so.
 static void handleGameEvents(const WindowEvents& events) {
     if (events.closeRequested) quitRequested = 1;
-    if (events.focusLost && screenState == SCREEN_PLAY) pauseGame();
+    const ScreenDefinition* shown = screenOfState(screenState);
+    if (events.focusLost && shown && shown->focusLoss == PAUSES_THE_GAME) pauseGame();
 }
 
 void startFramePacing() { frameStamp = platformTicks(); }
 
 void runFrame() {
     const ScreenDefinition* shown = screenOfState(screenState);
-    if (!shown || !clearIsHidden(shown->paintsWholeFrame)) SDL_FillRect(screen, nullptr, 0);
+    if (!shown || !clearIsHidden(shown->clearing == PAINTS_WHOLE_FRAME)) SDL_FillRect(screen, nullptr, 0);
     platformReadButtons();
     WindowEvents events = platformWindowEvents();
     handleGameEvents(events);
-    // The events may have paused the game: the handler is the one of now.
+    // The events, or the last frame's handler, may have moved the game on:
+    // the screen of now is entered and its handler runs.
+    enterMovedScreen();
     if (const ScreenDefinition* now = screenOfState(screenState)) now->frame();
     uint32_t wait = frameWait(platformTicks() - frameStamp);
     if (wait) platformDelay(wait);

@@ -26,6 +26,7 @@
 #include "app/replay_report.h"
 #include "app/replay_world.h"
 #include "bench/replay_start.h"
+#include "game/achievements.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
 #include "platform/paths.h"
@@ -57,7 +58,7 @@ int longestScreen[KINDS];
 
 int unlockedCount() {
     int unlocked = 0;
-    for (int id = 1; id <= 18; id++) unlocked += expIsUnlocked(id);
+    for (const AchievementDefinition& a : achievementList) unlocked += expIsUnlocked(a.id);
     return unlocked;
 }
 

@@ -239,8 +239,8 @@ static void prepareMenu() {
     screenState = SCREEN_MENU;
     menuSelection = 0;
     highlightedRow = 1;
-    menuLoneRockX = 48;
-    menuLoneRockY = 100;
+    frontEnd.menuLoneRockX = 48;
+    frontEnd.menuLoneRockY = 100;
     menuRocks = {Rock{0, 20, 1, 0}, Rock{144, 60, 1, 1}, Rock{272, 150, 1, 2}};
     seedRandom(BENCH_SEED);
     startFrameAtBenchTicks();

@@ -9,7 +9,7 @@
 
 using namespace expstore;
 
-// Eighteen records, none unlocked: a game the store knows.
+// A record for each achievement, none unlocked: a game the store knows.
 static std::string knownGame() {
     std::vector<AchievementRecord> records;
     for (const AchievementDefinition& a : achievementList) records.push_back({a.id, a.points, a.flag, 0});

@@ -116,9 +116,10 @@ static void askEverything() {
 }
 
 // A few of each kind of change: enough to rewrite every file the store
-// keeps, few enough to leave the time to the readers.
-static const int DEFINED[] = {1, 2, 18};
-static const int UNLOCKED[] = {-1, 0, 1, 2, 18, 19, 51};
+// keeps, few enough to leave the time to the readers. Unlocked too: ids
+// below the first, one past the game's last and one past the store's.
+static const int DEFINED[] = {1, 2, GAME_ACHIEVEMENTS};
+static const int UNLOCKED[] = {-1, 0, 1, 2, GAME_ACHIEVEMENTS, GAME_ACHIEVEMENTS + 1, expstore::MAX_ACHIEVEMENT_ID + 1};
 
 int exerciseStore() {
     if (!fileExists(iconFile())) writeIcon();

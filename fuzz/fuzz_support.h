@@ -30,6 +30,6 @@ std::string gameDirectory();
 // language english) and, with `withGame`, the game's directory.
 void resetCard(bool withGame);
 // The game's whole use of the store, as at start-up and in play: expInit,
-// the eighteen definitions, texts in several languages, icons, the login,
+// every definition, texts in several languages, icons, the login,
 // unlocks and every accessor. Returns what expInit returned.
 int exerciseStore();

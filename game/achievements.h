@@ -51,7 +51,8 @@ struct AchievementDefinition {
     constexpr int descriptionLine() const { return achievementDescriptionLine(id); }
 };
 
-// Points add up to 500, in id order, one row per id.
+// One row per id, in id order. The points of all rows make the game's total,
+// which the store takes up to MAX_GAME_POINTS.
 inline constexpr AchievementDefinition achievementList[] = {
     {ACHIEVEMENT_LEVEL_5, 20, 0, "data/exp01.bmp"},
     {ACHIEVEMENT_LEVEL_10, 40, 0, "data/exp02.bmp"},

@@ -1,4 +1,4 @@
-// The falling object, its seven powers, and the ray.
+// The falling object, the powers it grants (game/powers.h), and the ray.
 #include "game/achievements.h"
 #include "game/objects.h"
 

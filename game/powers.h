@@ -1,4 +1,4 @@
-// The seven powers: one row each in powerList, for the kind of falling object
+// The powers: one row each in powerList, for the kind of falling object
 // that grants it.
 #pragma once
 #include <cstddef>

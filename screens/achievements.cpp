@@ -12,13 +12,12 @@
 #include "screens/achievement_icons.h"
 #include "screens/achievements_text.h"
 #include "screens/screens.h"
+#include "screens/text_places.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "shell/text.h"
 #include "shell/surfaces.h"
 #include "store/exp.h"
-
-int32_t achievementsTopRow = 0;
 
 namespace {
 
@@ -123,9 +122,9 @@ int lastTopRow() {
 }
 
 void scrollBy(int rows) {
-    achievementsTopRow += rows;
-    if (achievementsTopRow > lastTopRow()) achievementsTopRow = lastTopRow();
-    if (achievementsTopRow < 0) achievementsTopRow = 0;
+    frontEnd.achievementsTopRow += rows;
+    if (frontEnd.achievementsTopRow > lastTopRow()) frontEnd.achievementsTopRow = lastTopRow();
+    if (frontEnd.achievementsTopRow < 0) frontEnd.achievementsTopRow = 0;
 }
 
 // A held Up or Down goes on scrolling after a moment, as lists do.
@@ -173,7 +172,7 @@ void drawBackdrop() {
 
 void drawPointsLine() {
     int x = ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str());
-    drawShadowedLine(pointsLine, x, ACHIEVEMENTS_HEADING_Y, EARNED);
+    drawShadowedLine(pointsLine, x, ACHIEVEMENTS_HEADING.y, EARNED);
 }
 
 void drawRow(const ListedAchievement& a, int y) {
@@ -202,13 +201,13 @@ void drawScrollBar() {
     fillBox(SCROLL_BAR_X, ACHIEVEMENT_LIST_TOP, SCROLL_BAR_WIDTH, LIST_HEIGHT, SCROLL_TRACK);
     int thumb = LIST_HEIGHT * ACHIEVEMENT_ROWS_SHOWN / count;
     if (thumb < SCROLL_THUMB_MIN) thumb = SCROLL_THUMB_MIN;
-    int thumbY = ACHIEVEMENT_LIST_TOP + (LIST_HEIGHT - thumb) * achievementsTopRow / lastTopRow();
+    int thumbY = ACHIEVEMENT_LIST_TOP + (LIST_HEIGHT - thumb) * frontEnd.achievementsTopRow / lastTopRow();
     fillBox(SCROLL_BAR_X, thumbY, SCROLL_BAR_WIDTH, thumb, WHITE);
 }
 
 void drawList() {
     for (int row = 0; row < ACHIEVEMENT_ROWS_SHOWN; row++) {
-        size_t index = size_t(achievementsTopRow + row);
+        size_t index = size_t(frontEnd.achievementsTopRow + row);
         if (index >= listed.size()) break;
         drawRow(listed[index], ACHIEVEMENT_LIST_TOP + row * ACHIEVEMENT_ROW_HEIGHT);
     }
@@ -225,19 +224,19 @@ void drawNoStore() {
 
 void drawAchievementsScreen() {
     drawBackdrop();
-    drawShadowedLine(textTable.line(LINE_ACHIEVEMENTS_HEADING), ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, HEADING);
+    drawPlacedShadowed(ACHIEVEMENTS_HEADING, HEADING.red, HEADING.green, HEADING.blue);
     if (storeShown) {
         drawPointsLine();
         drawList();
     } else {
         drawNoStore();
     }
-    drawShadowedLine(textTable.line(LINE_ACHIEVEMENTS_HINT), ACHIEVEMENTS_HINT_X, ACHIEVEMENTS_HINT_Y, HINT);
+    drawPlacedShadowed(ACHIEVEMENTS_HINT, HINT.red, HINT.green, HINT.blue);
 }
 
 }  // namespace
 
-void openAchievements() {
+void enterAchievements() {
     releaseList();
     storeShown = expIsOpen() != 0;
     std::vector<AchievementEntry> entries = readAchievementEntries();
@@ -246,10 +245,9 @@ void openAchievements() {
     for (const AchievementEntry& entry : entries) listed.push_back(listAchievement(entry));
     secretIcon = makeSecretIcon();
     backdrop = makeBackdrop();
-    achievementsTopRow = 0;
+    frontEnd.achievementsTopRow = 0;
     scrollHeldFrames = 0;
     leaving = false;
-    screenState = SCREEN_ACHIEVEMENTS;
 }
 
 int achievementsListed() { return int(listed.size()); }

@@ -10,12 +10,7 @@ constexpr int ACHIEVEMENT_ROWS_SHOWN = 6;
 constexpr int SCROLL_REPEAT_DELAY_FRAMES = 20;
 constexpr int SCROLL_REPEAT_EVERY_FRAMES = 5;
 
-// Where the screen draws its fixed texts, and the area of the list.
-constexpr int ACHIEVEMENTS_HEADING_X = 8;
-constexpr int ACHIEVEMENTS_HEADING_Y = 5;
-constexpr int ACHIEVEMENTS_POINTS_RIGHT = 312;
-constexpr int ACHIEVEMENTS_HINT_X = 8;
-constexpr int ACHIEVEMENTS_HINT_Y = 226;
+// The area of the list; the fixed texts are in screens/text_places.h.
 constexpr int ACHIEVEMENT_LIST_TOP = 22;
 constexpr int ACHIEVEMENT_ROW_HEIGHT = 32;
 constexpr int ACHIEVEMENT_ICON_X = 10;
@@ -25,14 +20,8 @@ constexpr int ACHIEVEMENT_DESCRIPTION_WIDTH = 262;
 constexpr int ACHIEVEMENT_DESCRIPTION_LINES = 2;
 constexpr int SCROLL_BAR_X = 308;
 
-// Where the menu draws its hint that names the button.
-constexpr int ACHIEVEMENTS_MENU_HINT_X = 60;
-constexpr int ACHIEVEMENTS_MENU_HINT_Y = 222;
-
-// Index of the achievement in the list's top row.
-extern int32_t achievementsTopRow;
-
-// Reads the store and switches to the screen; called by the menu.
-void openAchievements();
+// The screen's entry (its row of screens/screen_table.h): reads the store
+// and lays the list out, its top row first.
+void enterAchievements();
 // The number of achievements listed since the screen last opened.
 int achievementsListed();

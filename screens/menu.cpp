@@ -4,37 +4,43 @@
 #include "game/game_flow.h"
 #include "game/highscores.h"
 #include "game/play_state.h"
-#include "localisation/text_lines.h"
-#include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "platform/random.h"
-#include "screens/achievements.h"
 #include "screens/face_button.h"
+#include "screens/menu.h"
 #include "screens/screens.h"
+#include "screens/text_places.h"
 #include "shell/assets.h"
 #include "shell/backdrop.h"
 #include "shell/shell.h"
 #include "shell/text.h"
 
-int32_t menuSelection = 0;
-int32_t menuLoneRockX = 0;
-int32_t menuLoneRockY = 0;
-std::vector<Rock> menuRocks;
-bool menuRocksPlaced = false;
-
-constexpr size_t MENU_ROCKS = 3;
 constexpr int32_t MENU_ROCK_COLUMNS = 20;
 constexpr int32_t MENU_ROCK_COLUMN_WIDTH = 16;
 constexpr int32_t MENU_ROCK_START_HEIGHTS = 200;
 constexpr int32_t MENU_ROCK_VARIANTS = 5;
 
+void leaveProgram() { quitRequested = 1; }
+
 // Menu rocks fall in columns 16 pixels apart, whatever the level's rock size.
 static int32_t randomRockColumnX() { return (nextRandom() % MENU_ROCK_COLUMNS) * MENU_ROCK_COLUMN_WIDTH; }
 
 static void setUpMenuRocks() {
-    menuLoneRockY = nextRandom() % MENU_ROCK_START_HEIGHTS;
-    menuLoneRockX = randomRockColumnX();
+    frontEnd.menuLoneRockY = nextRandom() % MENU_ROCK_START_HEIGHTS;
+    frontEnd.menuLoneRockX = randomRockColumnX();
     menuRocks.clear();
+}
+
+// A selection outside the list stands for its last item, as drawn.
+static int32_t selectedItem() {
+    return menuSelection >= 0 && menuSelection < MENU_ITEMS ? menuSelection : MENU_ITEMS - 1;
+}
+
+// Up and Down go round the list; from outside it they come back to the first
+// item.
+static void moveSelection(int32_t step) {
+    bool inList = menuSelection >= 0 && menuSelection < MENU_ITEMS;
+    menuSelection = inList ? (menuSelection + step + MENU_ITEMS) % MENU_ITEMS : 0;
 }
 
 // Every press of the frame counts, also those after a game was started.
@@ -43,18 +49,18 @@ static void handleMenuPresses() {
     bool achievementsAsked = false;
     for (int i = 0; i < buttons.pressCount; i++) {
         int button = buttons.presses[i];
-        if (button == BUTTON_UP || button == BUTTON_DOWN)
-            menuSelection = menuSelection == 0 ? 1 : 0;
-        else if (isFaceButton(button) && menuSelection != 0)
-            quitRequested = 1;
+        if (button == BUTTON_UP)
+            moveSelection(-1);
+        else if (button == BUTTON_DOWN)
+            moveSelection(1);
         else if (isFaceButton(button))
-            startNewGame();
+            menuItems[selectedItem()].choose();
         else if (button == BUTTON_R)
             achievementsAsked = true;
     }
     // R is no item of the menu: a game started or an exit chosen in the same
     // frame goes first.
-    if (achievementsAsked && screenState == SCREEN_MENU && !quitRequested) openAchievements();
+    if (achievementsAsked && screenState == SCREEN_MENU && !quitRequested) screenState = SCREEN_ACHIEVEMENTS;
 }
 
 // A rock that has left the bottom of the screen comes back above the top in
@@ -97,30 +103,24 @@ static void drawScoreTable() {
 }
 
 static void drawMenuItems() {
-    drawText(screen, textTable.line(LINE_MENU_START), 60, 130, 255, 255, 255);
-    drawText(screen, textTable.line(LINE_MENU_QUIT), 60, 150, 255, 255, 255);
-    if (menuSelection == 0)
-        drawText(screen, textTable.line(LINE_MENU_START), 59, 129, 255, 0, 0);
-    else
-        drawText(screen, textTable.line(LINE_MENU_QUIT), 59, 149, 255, 0, 0);
+    for (int32_t item = 0; item < MENU_ITEMS; item++) drawPlaced(menuItemPlace(item), 255, 255, 255);
+    TextPlace selected = menuItemPlace(selectedItem());
+    drawPlaced({selected.line, selected.x - 1, selected.y - 1}, 255, 0, 0);
 }
 
-// The achievements screen is one button away; the menu's own items stay two.
-static void drawAchievementsHint() {
-    const char* hint = textTable.line(LINE_ACHIEVEMENTS_MENU_HINT);
-    drawShadowedText(screen, hint, ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y, 255, 50, 50);
-}
+// The achievements screen is one button away; it is no item of the menu.
+static void drawAchievementsHint() { drawPlacedShadowed(MENU_ACHIEVEMENTS_HINT, 255, 50, 50); }
 
 void menuFrame() {
-    if (!menuRocksPlaced) {
+    if (!frontEnd.menuRocksPlaced) {
         setUpMenuRocks();
-        menuRocksPlaced = true;
+        frontEnd.menuRocksPlaced = true;
     }
     handleMenuPresses();
-    dropOnePixel(menuLoneRockX, menuLoneRockY);
+    dropOnePixel(frontEnd.menuLoneRockX, frontEnd.menuLoneRockY);
     drawBackdrop();
-    drawSprite(rock32Frames[0], menuLoneRockX, menuLoneRockY);
-    // One new rock a frame until three fall beside the lone one.
+    drawSprite(rock32Frames[0], frontEnd.menuLoneRockX, frontEnd.menuLoneRockY);
+    // One new rock a frame until MENU_ROCKS fall beside the lone one.
     if (menuRocks.size() < MENU_ROCKS) addMenuRock();
     dropMenuRocks();
     drawScoreTable();

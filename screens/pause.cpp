@@ -1,13 +1,11 @@
 #include "game/game_flow.h"
 #include "game/play_state.h"
 #include "game/scene.h"
-#include "localisation/text_lines.h"
-#include "localisation/text_table.h"
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "screens/screens.h"
+#include "screens/text_places.h"
 #include "shell/shell.h"
-#include "shell/text.h"
 
 // The running power's start moves forward by the time spent here, so its
 // thirty seconds do not run out while the game stands still.
@@ -29,7 +27,7 @@ void pauseFrame() {
     holdPowerClock();
     handlePauseButtons();
     drawScene();
-    drawShadowedText(screen, textTable.line(LINE_PAUSED), 145, 110, 255, 0, 0);
-    drawShadowedText(screen, textTable.line(LINE_PAUSE_CONTINUE), 100, 140, 255, 50, 50);
-    drawShadowedText(screen, textTable.line(LINE_PAUSE_QUIT), 100, 155, 255, 50, 50);
+    drawPlacedShadowed(PAUSED, 255, 0, 0);
+    drawPlacedShadowed(PAUSE_CONTINUE, 255, 50, 50);
+    drawPlacedShadowed(PAUSE_QUIT, 255, 50, 50);
 }

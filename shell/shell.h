@@ -6,17 +6,20 @@ struct SDL_Surface;
 struct _SDL_Joystick;
 struct _TTF_Font;
 
-// The top-level screen; its handler runs once per frame.
-typedef int32_t ScreenState;
-enum : ScreenState {
+// The top-level screen; its handler runs once per frame. A switch over it
+// names every screen and has no default, so that the compiler finds one that
+// forgets a screen (-Wswitch).
+enum ScreenState : int32_t {
     SCREEN_SPLASH = 0,
     SCREEN_MENU = 1,
     SCREEN_PLAY = 2,
     SCREEN_PAUSE = 3,
     SCREEN_ACHIEVEMENTS = 4,
-    // One past the last; each screen has its row in screens/screen_table.h.
-    SCREEN_COUNT
+    // A new screen takes the next value and becomes the last; each screen
+    // has its row in screens/screen_table.h.
+    SCREEN_LAST = SCREEN_ACHIEVEMENTS
 };
+constexpr int32_t SCREEN_COUNT = SCREEN_LAST + 1;
 
 constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_HEIGHT = 240;

@@ -12,6 +12,9 @@ if [ "${1:-}" = "--tests" ]; then
     packages="$packages appstream desktop-file-utils man-db groff-base"
     # What checks every shell script.
     packages="$packages shellcheck"
+    # What runs the generator of data/ and lang/ (tools/assets), whose output
+    # a test compares with the committed files.
+    packages="$packages python3-fontforge"
     shift
 fi
 packages="$packages $*"

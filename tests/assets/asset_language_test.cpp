@@ -15,7 +15,8 @@
 #include "game/achievements.h"
 #include "localisation/text_lines.h"
 #include "localisation/text_table.h"
-#include "screens/achievements.h"
+#include "screens/menu.h"
+#include "screens/text_places.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -70,6 +71,19 @@ size_t conversionsOf(int n) {
     if (n >= LINE_LEVEL && n <= LINE_SCORE) return 1;
     return n == LINE_ACHIEVEMENTS_POINTS ? 2 : 0;
 }
+
+// The screens' texts with a place of their own: the fixed ones and the
+// menu's items.
+std::vector<TextPlace> screenTextPlaces() {
+    std::vector<TextPlace> places(std::begin(fixedTextPlaces), std::end(fixedTextPlaces));
+    for (int32_t item = 0; item < MENU_ITEMS; item++) places.push_back(menuItemPlace(item));
+    return places;
+}
+
+// The lines of the screens that are laid out as they are drawn, right-aligned
+// or wrapped; AchievementsScreen.EveryLanguageFitsTheScreen measures them.
+const int32_t LAID_OUT_WHEN_DRAWN[] = {LINE_ACHIEVEMENTS_POINTS, LINE_SECRET_TITLE, LINE_SECRET_DESCRIPTION,
+                                       LINE_NO_ACHIEVEMENT_STORE};
 
 // The banner's layout of a description: the text before the last blank at
 // positions 1 to 48, and the rest; both empty when it cannot be split.
@@ -178,6 +192,24 @@ TEST_F(LanguageTexts, EveryLineIsThereWithinItsLimits) {
     }
 }
 
+// A line of the screens drawn nowhere that the test below measures would
+// leave the screen unnoticed in some language.
+TEST(ScreenTexts, EveryLineOfTheScreensHasItsPlace) {
+    std::vector<TextPlace> places = screenTextPlaces();
+    auto isScreenLine = [](int32_t n) {
+        return (n >= LINE_SPLASH_TITLE && n <= LINE_PAUSE_QUIT) || (n >= LINE_FIRST_OF_GAME && n < LINE_END);
+    };
+    for (int32_t n = 1; n < LINE_END; n++) {
+        if (!isScreenLine(n)) continue;
+        int placed = int(std::count_if(places.begin(), places.end(), [n](const TextPlace& p) { return p.line == n; }));
+        bool laidOut = std::find(std::begin(LAID_OUT_WHEN_DRAWN), std::end(LAID_OUT_WHEN_DRAWN), n) !=
+                       std::end(LAID_OUT_WHEN_DRAWN);
+        EXPECT_EQ(placed + (laidOut ? 1 : 0), 1)
+            << "line " << n << ": one place in screens/text_places.h or the menu's list, or laid out when drawn";
+    }
+    for (const TextPlace& p : places) EXPECT_TRUE(isScreenLine(p.line)) << "line " << p.line;
+}
+
 // The font measures every text where the game draws it: splash, menu, pause
 // and the achievements screen's fixed lines inside the screen, the status
 // line with the power icon and its seconds after it, and the achievement
@@ -191,24 +223,10 @@ TEST_F(LanguageTexts, EveryTextFitsWhereItIsDrawn) {
         TTF_SizeText(font, text.c_str(), &w, &h);
         return w;
     };
-    struct Placed {
-        int line;
-        int x;
-    };
-    const Placed screenTexts[] = {{LINE_SPLASH_TITLE, 110},
-                                  {LINE_SPLASH_PROMPT, 130},
-                                  {LINE_MENU_START, 60},
-                                  {LINE_MENU_QUIT, 60},
-                                  {LINE_PAUSED, 145},
-                                  {LINE_PAUSE_CONTINUE, 100},
-                                  {LINE_PAUSE_QUIT, 100},
-                                  {LINE_ACHIEVEMENTS_HEADING, ACHIEVEMENTS_HEADING_X},
-                                  {LINE_ACHIEVEMENTS_HINT, ACHIEVEMENTS_HINT_X},
-                                  {LINE_ACHIEVEMENTS_MENU_HINT, ACHIEVEMENTS_MENU_HINT_X}};
     for (int i = 0; i < table->languageCount(); i++) {
         table->load(i);
         std::string language = table->languageName(i);
-        for (const Placed& placed : screenTexts)
+        for (const TextPlace& placed : screenTextPlaces())
             EXPECT_LE(placed.x + width(table->line(placed.line)), SCREEN_RIGHT)
                 << language << " line " << placed.line;
 

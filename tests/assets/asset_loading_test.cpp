@@ -147,15 +147,14 @@ TEST_F(Loading, AnUnreadableSheetCountsAsMissing) {
 }
 
 // Frame i is cut from x = i × frame width: each frame of this sheet is one
-// colour, and each slot shows its own.
+// colour, its own red, and each slot shows its own.
 TEST_F(Loading, FramesAreCutLeftToRight) {
-    const Color colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0},
-                            {0, 255, 255}, {255, 255, 255}, {128, 64, 0}};
-    gameDir.write("data/objects.bmp", makeBmp(16 * 7, 16, [&colors](int x, int) { return colors[x / 16]; }));
+    auto colorOf = [](int frame) { return Color{255 - 8 * frame, 64, 0}; };
+    gameDir.write("data/objects.bmp", makeBmp(16 * OBJECT_FRAMES, 16, [&](int x, int) { return colorOf(x / 16); }));
     loadSprites();
     for (int i = 0; i < OBJECT_FRAMES; i++) {
         ASSERT_NE(objectFrames[i], nullptr);
-        EXPECT_EQ(pixelAt(objectFrames[i], 8, 8), onScreen(colors[i])) << "frame " << i;
+        EXPECT_EQ(pixelAt(objectFrames[i], 8, 8), onScreen(colorOf(i))) << "frame " << i;
     }
 }
 

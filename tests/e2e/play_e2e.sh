@@ -110,8 +110,8 @@ check "records.dat keeps its 140 bytes" test "$(stat -c %s "$work/game/records.d
 check "the new row is named after the player" grep -q tester "$work/game/records.dat"
 check "the menu shows the new row in yellow" above "$(share lost 150x75+160+50 yellow)" 0.005
 
-# Leave through the menu's second item.
-tap Down
+# Leave through the menu's last item: Up from the first goes round to it.
+tap Up
 tap space
 status=124
 for _ in $(seq 100); do

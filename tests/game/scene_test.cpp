@@ -20,12 +20,16 @@ const Rgb EXIT{248, 248, 0};
 const Rgb RAY{200, 200, 200};
 const Rgb RING[2] = {{0, 252, 0}, {0, 128, 0}};
 const Rgb HERO{248, 0, 0};
-const Rgb OBJECT[7] = {{8, 8, 8}, {16, 16, 16}, {24, 24, 24}, {32, 32, 32},
-                       {40, 40, 40}, {48, 48, 48}, {56, 56, 56}};
 const Rgb ROCK32[5] = {{64, 0, 0}, {72, 0, 0}, {80, 0, 0}, {88, 0, 0}, {96, 0, 0}};
 const Rgb ROCK8[5] = {{0, 64, 64}, {0, 72, 72}, {0, 80, 80}, {0, 88, 88}, {0, 96, 96}};
 const Rgb EXPLO32[6] = {{104, 0, 104}, {112, 0, 112}, {120, 0, 120},
                         {128, 0, 128}, {136, 0, 136}, {144, 0, 144}};
+
+// A grey of its own for each object's picture, all darker than the ray.
+Rgb objectColour(int frame) {
+    int grey = 8 * (frame + 1);
+    return {grey, grey, grey};
+}
 
 // A test picture: one colour, with a magenta (transparent) top-left pixel.
 class Pictures {
@@ -69,7 +73,7 @@ protected:
         raySurface = pictures.make(32, 64, RAY);
         for (int i = 0; i < 2; i++) powerRingFrames[i] = pictures.make(24, 24, RING[i]);
         for (auto& f : heroFrames) f = pictures.make(16, 16, HERO);
-        for (int i = 0; i < 7; i++) objectFrames[i] = pictures.make(16, 16, OBJECT[i]);
+        for (int i = 0; i < OBJECT_FRAMES; i++) objectFrames[i] = pictures.make(16, 16, objectColour(i));
         for (int i = 0; i < 5; i++) rock32Frames[i] = pictures.make(32, 16, ROCK32[i]);
         for (int i = 0; i < 5; i++) rock8Frames[i] = pictures.make(8, 16, ROCK8[i]);
         for (int i = 0; i < 6; i++) explo32Frames[i] = pictures.make(32, 16, EXPLO32[i]);
@@ -113,11 +117,11 @@ TEST_F(Scene, LaterThingsCoverEarlierOnes) {
     EXPECT_EQ(at(97, 45), shown(RING[0])) << "the ring reaches above the hero";
     EXPECT_EQ(at(102, 50), shown(HERO)) << "the hero covers exit and ring";
     EXPECT_EQ(at(100, 48), shown(RING[0])) << "the hero's transparent corner shows the ring";
-    EXPECT_EQ(at(112, 60), shown(OBJECT[Climb - 1])) << "the object covers the hero";
+    EXPECT_EQ(at(112, 60), shown(objectColour(Climb - 1))) << "the object covers the hero";
     EXPECT_EQ(at(130, 60), shown(ROCK32[2])) << "a rock covers the object";
     EXPECT_EQ(at(130, 45), shown(EXPLO32[3])) << "an explosion covers rocks";
     EXPECT_EQ(at(70, 215), shown(ROCK32[4])) << "a falling rock covers the floor";
-    EXPECT_EQ(at(22, 5), shown(OBJECT[Climb - 1])) << "the power icon; no font, so no status line width";
+    EXPECT_EQ(at(22, 5), shown(objectColour(Climb - 1))) << "the power icon; no font, so no status line width";
     EXPECT_EQ(explosions[0].frame, 4);
     EXPECT_EQ(rayFrames, 4);
 }
@@ -264,7 +268,7 @@ TEST_F(SceneText, PowerIconAndSecondsFollowTheWholeStatusLine) {
         givePower(RunSpeed);
         headlessSetTicks(100000 + c.elapsed);
         drawScene();
-        EXPECT_EQ(at(w + 20 + 8, 8), shown(OBJECT[RunSpeed - 1])) << "icon 20 px after the status line";
+        EXPECT_EQ(at(w + 20 + 8, 8), shown(objectColour(RunSpeed - 1))) << "icon 20 px after the status line";
         std::vector<Rgb> drawn = top(w + 40, 320);
         Rgb colour = c.red ? Rgb{255, 0, 0} : Rgb{255, 255, 255};
         expectedTop({{c.shown, colour}}, {w + 44});

@@ -250,7 +250,7 @@ const UnlockCase UNLOCKS[] = {
          t.playFrames(1);
      }, {ACHIEVEMENT_OUT_OF_THE_WELL}},
 
-    // Each kind of object on its first pick-up; all seven in one game.
+    // Each kind of object on its first pick-up; every kind in one game.
     {"the first HighJump", {}, [](UnlockTable& t) { t.placeObjectAtHero(HighJump), t.playFrames(1); },
      {ACHIEVEMENT_HIGH_JUMP_OBJECT}},
     {"the first JumpSpeed", {}, [](UnlockTable& t) { t.placeObjectAtHero(JumpSpeed), t.playFrames(1); },
@@ -267,12 +267,12 @@ const UnlockCase UNLOCKS[] = {
      {ACHIEVEMENT_EXTRA_LIFE_OBJECT}},
     {"a HighJump after one in another game", {ACHIEVEMENT_HIGH_JUMP_OBJECT},
      [](UnlockTable& t) { t.placeObjectAtHero(HighJump), t.playFrames(1); }, {}},
-    {"the seventh kind, a Climb", {}, [](UnlockTable& t) { t.collectWithOthersCollected(Climb, 3); },
+    {"the last kind missing, a Climb", {}, [](UnlockTable& t) { t.collectWithOthersCollected(Climb, 3); },
      {ACHIEVEMENT_CLIMB_OBJECT, ACHIEVEMENT_ALL_OBJECTS}},
-    {"the seventh kind, an ExtraLife at three lives", {},
+    {"the last kind missing, an ExtraLife at three lives", {},
      [](UnlockTable& t) { t.collectWithOthersCollected(ExtraLife, 3); },
      {ACHIEVEMENT_EXTRA_LIFE_OBJECT, ACHIEVEMENT_ALL_OBJECTS}},
-    {"the seventh kind, an ExtraLife that makes seven lives", {},
+    {"the last kind missing, an ExtraLife that makes seven lives", {},
      [](UnlockTable& t) { t.collectWithOthersCollected(ExtraLife, 6); },
      {ACHIEVEMENT_EXTRA_LIFE_OBJECT, ACHIEVEMENT_SEVEN_LIVES, ACHIEVEMENT_ALL_OBJECTS}},
 

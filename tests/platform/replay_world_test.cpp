@@ -153,7 +153,7 @@ protected:
                                 : buttonsHeld({i % 64 < 32 ? BUTTON_RIGHT : BUTTON_LEFT}));
             EXPECT_EQ(screenState, SCREEN_PLAY) << "the recorded game is still on";
             for (const ButtonFrame& b : {buttonsPressed({BUTTON_START}), ButtonFrame(), buttonsHeld({BUTTON_SELECT}),
-                                         ButtonFrame(), buttonsPressed({BUTTON_DOWN}), ButtonFrame(),
+                                         ButtonFrame(), buttonsPressed({BUTTON_UP}), ButtonFrame(),
                                          buttonsPressed({BUTTON_A})})
                 step(b);
             EXPECT_TRUE(quitRequested) << "the session ends from the menu";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements.h"
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
@@ -257,7 +258,7 @@ std::string manyRecords(size_t count) {
 
 TEST_F(HostileFiles, AnAchievementFileOfManyThousandsOfRecords) {
     std::string realGame = card.read(inGame("exp.dat"));
-    ASSERT_EQ(realGame.size(), 18u * 16);
+    ASSERT_EQ(realGame.size(), size_t(GAME_ACHIEVEMENTS) * ACHIEVEMENT_RECORD_SIZE);
     std::string file = realGame + manyRecords(20000);
     card.write(inGame("exp.dat"), file);
 
@@ -290,7 +291,7 @@ TEST_F(HostileFiles, AnAchievementFileTooLargeToReadIsLeftWhole) {
 
 TEST_F(HostileFiles, TextsWithoutTerminators) {
     std::vector<TextRecord> texts;
-    for (int id = 1; id <= 18; id++) {
+    for (int id = 1; id <= GAME_ACHIEVEMENTS; id++) {
         TextRecord record = makeTextRecord(id, "", "");
         memset(record.title, 'T', sizeof record.title);
         memset(record.description, 'D', sizeof record.description);

@@ -24,7 +24,9 @@
 #include "screens/achievement_icons.h"
 #include "screens/achievements.h"
 #include "screens/achievements_text.h"
+#include "screens/menu.h"
 #include "screens/screens.h"
+#include "screens/text_places.h"
 #include "shell/assets.h"
 #include "shell/shell.h"
 #include "shell/text.h"
@@ -247,7 +249,7 @@ struct LanguageCase {
 };
 
 // Achievements 1, 4 and 17 unlocked: 20 + 20 + 75 points. 17 is a secret
-// that has been found; 13 and 18, the last two rows, are still secrets.
+// that has been found; 13 and 18 are still secrets.
 TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
     const LanguageCase cases[] = {
         {"english", "ACHIEVEMENTS", "115 of %i points", "On the Way Up", "Heap Veteran",
@@ -261,11 +263,11 @@ TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
         openFromMenu();
         EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS);
 
-        expectTextAt(c.heading, ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, RED, true);
+        expectTextAt(c.heading, ACHIEVEMENTS_HEADING.x, ACHIEVEMENTS_HEADING.y, RED, true);
         std::string pointsLine = withGamePoints(c.pointsLine);
-        expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING_Y,
+        expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING.y,
                      YELLOW, true);
-        expectTextAt(c.hint, ACHIEVEMENTS_HINT_X, ACHIEVEMENTS_HINT_Y, PROMPT_RED, true);
+        expectTextAt(c.hint, ACHIEVEMENTS_HINT.x, ACHIEVEMENTS_HINT.y, PROMPT_RED, true);
         // Unlocked: its title in yellow, its own icon in colour, its points
         // marked. Locked: a light grey title, the icon greyed, no mark.
         expectTextAt(c.firstTitle, ACHIEVEMENT_TEXT_X, rowTop(0) + 1, YELLOW);
@@ -283,7 +285,7 @@ TEST_F(AchievementsScreen, ShowsTheStoresAchievementsInThePlayersLanguage) {
         const int secretsTopRow = ACHIEVEMENT_LONG_CLIMB - 1;
         auto rowOf = [&](int id) { return id - 1 - secretsTopRow; };
         pressOnScreen(BUTTON_DOWN, secretsTopRow);
-        ASSERT_EQ(achievementsTopRow, secretsTopRow);
+        ASSERT_EQ(frontEnd.achievementsTopRow, secretsTopRow);
         const char* secret = textTable.line(LINE_SECRET_TITLE);
         for (int id : {ACHIEVEMENT_LONG_CLIMB, ACHIEVEMENT_OUT_OF_THE_WELL})
             expectTextAt(secret, ACHIEVEMENT_TEXT_X, rowTop(rowOf(id)) + 1, Rgb{140, 140, 150});
@@ -314,7 +316,7 @@ TEST_F(AchievementsScreen, RPressFromTheMenuOpensItAndRorSelectReturnsWithTheSel
             for (int other : {BUTTON_A, BUTTON_B, BUTTON_START, BUTTON_L, BUTTON_LEFT, BUTTON_RIGHT})
                 runFrame(achievementsFrame, buttonsPressed({other}));
             EXPECT_EQ(screenState, SCREEN_ACHIEVEMENTS);
-            EXPECT_EQ(achievementsTopRow, 0);
+            EXPECT_EQ(frontEnd.achievementsTopRow, 0);
 
             runFrame(achievementsFrame, buttonsPressed({back}));
             EXPECT_EQ(screenState, SCREEN_MENU);
@@ -341,7 +343,7 @@ TEST_F(AchievementsScreen, AGameOrTheExitChosenInTheSameFrameAsRGoesFirst) {
     const SameFrameCase cases[] = {
         {0, {BUTTON_A, BUTTON_R}, SCREEN_PLAY, 0},
         {0, {BUTTON_R, BUTTON_A}, SCREEN_PLAY, 0},
-        {1, {BUTTON_R, BUTTON_B}, SCREEN_MENU, 1},
+        {MENU_ITEMS - 1, {BUTTON_R, BUTTON_B}, SCREEN_MENU, 1},  // the last item leaves
         {0, {BUTTON_R, BUTTON_DOWN}, SCREEN_ACHIEVEMENTS, 0},
     };
     for (const SameFrameCase& c : cases) {
@@ -363,48 +365,48 @@ TEST_F(AchievementsScreen, ScrollsToTheLastAchievementAndBackButNotPastTheEnds) 
     auto thumbAt = [](int y) { return isWhite(pixelAt(screen, SCROLL_BAR_X + 1, y)); };
 
     pressOnScreen(BUTTON_UP);
-    EXPECT_EQ(achievementsTopRow, 0);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 0);
     EXPECT_TRUE(thumbAt(ACHIEVEMENT_LIST_TOP));
     EXPECT_FALSE(thumbAt(LIST_END - 1));
 
     pressOnScreen(BUTTON_DOWN, LAST_TOP_ROW);
-    EXPECT_EQ(achievementsTopRow, LAST_TOP_ROW);
+    EXPECT_EQ(frontEnd.achievementsTopRow, LAST_TOP_ROW);
     expectTextAt(textTable.line(achievementTitleLine(GAME_ACHIEVEMENTS)), ACHIEVEMENT_TEXT_X,
                  rowTop(ACHIEVEMENT_ROWS_SHOWN - 1) + 1, YELLOW);
     EXPECT_TRUE(thumbAt(LIST_END - 1));
     EXPECT_FALSE(thumbAt(ACHIEVEMENT_LIST_TOP));
     pressOnScreen(BUTTON_DOWN, 3);
-    EXPECT_EQ(achievementsTopRow, LAST_TOP_ROW);
+    EXPECT_EQ(frontEnd.achievementsTopRow, LAST_TOP_ROW);
     // Nothing is drawn below the last row.
-    EXPECT_EQ(countPixels(0, LIST_END, SCREEN_WIDTH, ACHIEVEMENTS_HINT_Y - LIST_END, isWhite), 0);
+    EXPECT_EQ(countPixels(0, LIST_END, SCREEN_WIDTH, ACHIEVEMENTS_HINT.y - LIST_END, isWhite), 0);
 
     pressOnScreen(BUTTON_UP, LAST_TOP_ROW);
-    EXPECT_EQ(achievementsTopRow, 0);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 0);
     expectTextAt("On the Way Up", ACHIEVEMENT_TEXT_X, rowTop(0) + 1, Rgb{200, 200, 200});
     pressOnScreen(BUTTON_UP);
-    EXPECT_EQ(achievementsTopRow, 0);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 0);
 }
 
 TEST_F(AchievementsScreen, AHeldButtonScrollsOnAfterAMomentAndStopsAtTheEnd) {
     registerWithUnlocks("english", {});
     openFromMenu();
     pressOnScreen(BUTTON_DOWN);
-    ASSERT_EQ(achievementsTopRow, 1);
+    ASSERT_EQ(frontEnd.achievementsTopRow, 1);
     for (int frame = 1; frame < SCROLL_REPEAT_DELAY_FRAMES; frame++) runFrame(achievementsFrame, buttonsHeld({BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, 1) << "not before the delay";
+    EXPECT_EQ(frontEnd.achievementsTopRow, 1) << "not before the delay";
     runFrame(achievementsFrame, buttonsHeld({BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, 2);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 2);
     for (int frame = 1; frame < SCROLL_REPEAT_EVERY_FRAMES; frame++) runFrame(achievementsFrame, buttonsHeld({BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, 2);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 2);
     runFrame(achievementsFrame, buttonsHeld({BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, 3);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 3);
     for (int frame = 0; frame < 200; frame++) runFrame(achievementsFrame, buttonsHeld({BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, LAST_TOP_ROW);
+    EXPECT_EQ(frontEnd.achievementsTopRow, LAST_TOP_ROW);
     // Up and Down held together hold still.
     for (int frame = 0; frame < 100; frame++) runFrame(achievementsFrame, buttonsHeld({BUTTON_UP, BUTTON_DOWN}));
-    EXPECT_EQ(achievementsTopRow, LAST_TOP_ROW);
+    EXPECT_EQ(frontEnd.achievementsTopRow, LAST_TOP_ROW);
     for (int frame = 0; frame < 200; frame++) runFrame(achievementsFrame, buttonsHeld({BUTTON_UP}));
-    EXPECT_EQ(achievementsTopRow, 0);
+    EXPECT_EQ(frontEnd.achievementsTopRow, 0);
 }
 
 // Opening, scrolling to the end and back, and leaving: the card's files,
@@ -463,9 +465,9 @@ TEST_F(AchievementsScreen, WithoutAStoreAClearLineStandsInsteadOfTheList) {
         // No rows, no icons, no points.
         EXPECT_EQ(countPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, isYellow), 0);
         EXPECT_EQ(countPixels(ACHIEVEMENT_ICON_X, ACHIEVEMENT_LIST_TOP, ACHIEVEMENT_ICON_SIDE, 70, isWhite), 0);
-        expectTextAt("ACHIEVEMENTS", ACHIEVEMENTS_HEADING_X, ACHIEVEMENTS_HEADING_Y, RED, true);
+        expectTextAt("ACHIEVEMENTS", ACHIEVEMENTS_HEADING.x, ACHIEVEMENTS_HEADING.y, RED, true);
         pressOnScreen(BUTTON_DOWN, 3);
-        EXPECT_EQ(achievementsTopRow, 0);
+        EXPECT_EQ(frontEnd.achievementsTopRow, 0);
         pressOnScreen(BUTTON_SELECT);
         EXPECT_EQ(screenState, SCREEN_MENU);
         EXPECT_TRUE(before == cardFiles());
@@ -559,7 +561,7 @@ TEST_F(AchievementsScreen, ADamagedCardIsShownAsTheStoreReadsIt) {
     expectTextAt("Top of the Pile", ACHIEVEMENT_TEXT_X, rowTop(0) + 1, YELLOW);
     expectTextAt("On the Way Up", ACHIEVEMENT_TEXT_X, rowTop(1) + 1, Rgb{200, 200, 200});
     std::string pointsLine = withGamePoints("60 of %i points");
-    expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING_Y,
+    expectTextAt(pointsLine, ACHIEVEMENTS_POINTS_RIGHT - textWidth(pointsLine.c_str()), ACHIEVEMENTS_HEADING.y,
                  YELLOW, true);
     // 5's description, a hundred bytes without a blank, in its two lines
     // and no further right than descriptions go.
@@ -577,7 +579,7 @@ TEST_F(AchievementsScreen, TheMenuNamesTheButtonThatOpensTheScreen) {
         SCOPED_TRACE(language);
         registerWithUnlocks(language, {});
         runFrame(menuFrame, ButtonFrame());
-        expectTextAt(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT), ACHIEVEMENTS_MENU_HINT_X, ACHIEVEMENTS_MENU_HINT_Y,
+        expectTextAt(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT), MENU_ACHIEVEMENTS_HINT.x, MENU_ACHIEVEMENTS_HINT.y,
                      PROMPT_RED, true);
         startOver();
     }
@@ -591,10 +593,10 @@ TEST_F(AchievementsScreen, EveryLanguageFitsTheScreen) {
         textTable.load(i);
         SCOPED_TRACE(textTable.languageName(i));
         std::string points = fillNumbers(textTable.line(LINE_ACHIEVEMENTS_POINTS), {pointsOfTheGame(), pointsOfTheGame()});
-        EXPECT_LT(ACHIEVEMENTS_HEADING_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_HEADING)) + 8,
+        EXPECT_LT(ACHIEVEMENTS_HEADING.x + textWidth(textTable.line(LINE_ACHIEVEMENTS_HEADING)) + 8,
                   ACHIEVEMENTS_POINTS_RIGHT - textWidth(points.c_str()));
-        EXPECT_LE(ACHIEVEMENTS_HINT_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_HINT)), SCREEN_WIDTH);
-        EXPECT_LE(ACHIEVEMENTS_MENU_HINT_X + textWidth(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT)), SCREEN_WIDTH);
+        EXPECT_LE(ACHIEVEMENTS_HINT.x + textWidth(textTable.line(LINE_ACHIEVEMENTS_HINT)), SCREEN_WIDTH);
+        EXPECT_LE(MENU_ACHIEVEMENTS_HINT.x + textWidth(textTable.line(LINE_ACHIEVEMENTS_MENU_HINT)), SCREEN_WIDTH);
         for (const AchievementDefinition& a : achievementList) {
             EXPECT_LT(ACHIEVEMENT_TEXT_X + textWidth(textTable.line(a.titleLine())),
                       ACHIEVEMENT_POINTS_RIGHT - textWidth("75") - 4)
@@ -676,6 +678,7 @@ TEST(AchievementsInTheGame, TheMainLoopRunsTheScreenWithTheBannerOverIt) {
     // Into the banner's first text, after its rise and opening.
     for (int frame = 0; frame < 30; frame++) runFrame();
     ASSERT_EQ(screenState, SCREEN_ACHIEVEMENTS);
+    EXPECT_EQ(achievementsListed(), GAME_ACHIEVEMENTS) << "the screen's row entered it: the store was read";
     ASSERT_FALSE(notificationQueue.empty());
     std::vector<Rgb> withBanner;
     for (int y = 0; y < SCREEN_HEIGHT; y++)

@@ -8,6 +8,7 @@
 #include "game/play_state.h"
 #include "localisation/text_table.h"
 #include "game/highscores.h"
+#include "screens/screen_table.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -30,6 +31,8 @@ void FrontEndTest::runFrame(void (*handler)(), const ButtonFrame& buttons) {
     headlessQueueButtons(buttons);
     platformReadButtons();
     SDL_FillRect(screen, nullptr, 0);
+    // As the main loop does: a screen moved to is entered before its frame.
+    enterMovedScreen();
     handler();
 }
 

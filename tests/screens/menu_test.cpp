@@ -5,6 +5,7 @@
 #include "game/play_state.h"
 #include "game/highscores.h"
 #include "platform/random.h"
+#include "screens/menu.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "tests/headless/headless.h"
@@ -30,15 +31,19 @@ struct ToggleCase {
     int32_t after;
 };
 
-TEST_F(TitleMenu, UpAndDownToggleBetweenTheTwoItems) {
+// Up and Down go round the list: with two items, both toggle between them.
+TEST_F(TitleMenu, UpAndDownGoRoundTheItems) {
+    const int32_t last = MENU_ITEMS - 1;
     const ToggleCase cases[] = {
-        {0, {BUTTON_UP}, 1},
+        {0, {BUTTON_UP}, last},
         {0, {BUTTON_DOWN}, 1},
-        {1, {BUTTON_UP}, 0},
-        {1, {BUTTON_DOWN}, 0},
+        {last, {BUTTON_UP}, last - 1},
+        {last, {BUTTON_DOWN}, 0},
         {0, {BUTTON_DOWN, BUTTON_UP}, 0},
         {0, {BUTTON_DOWN, BUTTON_DOWN, BUTTON_UP}, 1},
-        {7, {BUTTON_UP}, 0},  // an out-of-range selection comes back to the first item
+        // A selection out of the list comes back to the first item.
+        {MENU_ITEMS + 5, {BUTTON_UP}, 0},
+        {-1, {BUTTON_DOWN}, 0},
         // R opens the achievements screen (tests/screens/achievements_test.cpp).
         {1, {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_START, BUTTON_SELECT, BUTTON_L,
              BUTTON_VOLUME_UP, BUTTON_VOLUME_DOWN}, 1},
@@ -54,13 +59,17 @@ TEST_F(TitleMenu, UpAndDownToggleBetweenTheTwoItems) {
     }
 }
 
-TEST_F(TitleMenu, FaceButtonOnTheSecondItemLeavesTheProgram) {
-    for (int button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y}) {
-        quitRequested = 0;
-        menuSelection = 1;
-        runFrame(menuFrame, buttonsPressed({button}));
-        EXPECT_EQ(quitRequested, 1);
-        EXPECT_EQ(screenState, SCREEN_MENU);
+// The last item leaves, and so does a selection out of the list, which is
+// drawn on the last item.
+TEST_F(TitleMenu, FaceButtonOnTheLastItemLeavesTheProgram) {
+    for (int32_t selection : {MENU_ITEMS - 1, MENU_ITEMS, int32_t(-1)}) {
+        for (int button : {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y}) {
+            quitRequested = 0;
+            menuSelection = selection;
+            runFrame(menuFrame, buttonsPressed({button}));
+            EXPECT_EQ(quitRequested, 1) << selection;
+            EXPECT_EQ(screenState, SCREEN_MENU);
+        }
     }
 }
 
@@ -97,8 +106,8 @@ TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
 
     runFrame(menuFrame, ButtonFrame());
     // First call: the lone rock's y, then its x; then one new rock: variant, x, y.
-    EXPECT_EQ(menuLoneRockY, r[0] % 200 + 1);
-    EXPECT_EQ(menuLoneRockX, r[1] % 20 * 16);
+    EXPECT_EQ(frontEnd.menuLoneRockY, r[0] % 200 + 1);
+    EXPECT_EQ(frontEnd.menuLoneRockX, r[1] % 20 * 16);
     ASSERT_EQ(menuRocks.size(), 1u);
     EXPECT_EQ(menuRocks[0].variant, r[2] % 5);
     EXPECT_EQ(menuRocks[0].x, r[3] % 20 * 16);
@@ -108,8 +117,8 @@ TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
     runFrame(menuFrame, ButtonFrame());
     runFrame(menuFrame, ButtonFrame());
     runFrame(menuFrame, ButtonFrame());  // three rocks: no new one
-    EXPECT_EQ(menuLoneRockY, r[0] % 200 + 4);
-    EXPECT_EQ(menuLoneRockX, r[1] % 20 * 16);
+    EXPECT_EQ(frontEnd.menuLoneRockY, r[0] % 200 + 4);
+    EXPECT_EQ(frontEnd.menuLoneRockX, r[1] % 20 * 16);
     ASSERT_EQ(menuRocks.size(), 3u);
     EXPECT_EQ(menuRocks[0].y, r[4] % 200 + 4);
     EXPECT_EQ(menuRocks[1].variant, r[5] % 5);
@@ -123,7 +132,7 @@ TEST_F(TitleMenu, RandomDrawsComeInTheirOrder) {
 
 TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
     for (int i = 0; i < 3; i++) runFrame(menuFrame, ButtonFrame());
-    menuLoneRockY = 240;
+    frontEnd.menuLoneRockY = 240;
     menuRocks[0].y = 239;
     menuRocks[1].y = 240;
     menuRocks[2].y = -16;
@@ -134,8 +143,8 @@ TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
 
     runFrame(menuFrame, ButtonFrame());
 
-    EXPECT_EQ(menuLoneRockY, -16);
-    EXPECT_EQ(menuLoneRockX, first % 20 * 16);
+    EXPECT_EQ(frontEnd.menuLoneRockY, -16);
+    EXPECT_EQ(frontEnd.menuLoneRockX, first % 20 * 16);
     EXPECT_EQ(menuRocks[0].y, 240);  // at the edge, not yet below it
     EXPECT_EQ(menuRocks[0].x, x0);
     EXPECT_EQ(menuRocks[1].y, -16);
@@ -146,13 +155,13 @@ TEST_F(TitleMenu, RocksBelowTheScreenComeBackAboveItInANewColumn) {
 
 TEST_F(TitleMenu, RocksResumeWhereTheyWereAtTheNextVisit) {
     runFrame(menuFrame, ButtonFrame());
-    int32_t loneY = menuLoneRockY, loneX = menuLoneRockX;
+    int32_t loneY = frontEnd.menuLoneRockY, loneX = frontEnd.menuLoneRockX;
     runFrame(menuFrame, buttonsPressed({BUTTON_A}));
     ASSERT_EQ(screenState, SCREEN_PLAY);
     screenState = SCREEN_MENU;
     runFrame(menuFrame, ButtonFrame());
-    EXPECT_EQ(menuLoneRockY, loneY + 2);
-    EXPECT_EQ(menuLoneRockX, loneX);
+    EXPECT_EQ(frontEnd.menuLoneRockY, loneY + 2);
+    EXPECT_EQ(frontEnd.menuLoneRockX, loneX);
     EXPECT_EQ(menuRocks.size(), 3u);
 }
 
@@ -162,8 +171,9 @@ TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
     auto rowBox = [](int row, const std::function<bool(const Rgb&)>& test) {
         return countPixels(160, 50 + 15 * row, 160, 12, test);
     };
-    auto itemBox = [](int item, const std::function<bool(const Rgb&)>& test) {
-        return countPixels(55, 127 + 20 * item, 120, 14, test);
+    auto itemBox = [](int32_t item, const std::function<bool(const Rgb&)>& test) {
+        TextPlace place = menuItemPlace(item);
+        return countPixels(place.x - 5, place.y - 3, 120, 14, test);
     };
 
     highlightedRow = -1;
@@ -173,12 +183,14 @@ TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
         EXPECT_GT(rowBox(row, isWhite), 0) << row;
         EXPECT_EQ(rowBox(row, isYellow), 0) << row;
     }
+    // The first and the last item: the test's language has the texts of both.
+    const int32_t last = MENU_ITEMS - 1;
     EXPECT_GT(itemBox(0, isPureRed), 0);
-    EXPECT_EQ(itemBox(1, isPureRed), 0);
-    EXPECT_GT(itemBox(1, isWhite), 0);
+    EXPECT_EQ(itemBox(last, isPureRed), 0);
+    EXPECT_GT(itemBox(last, isWhite), 0);
 
     highlightedRow = 1;
-    runFrame(menuFrame, buttonsPressed({BUTTON_DOWN}));
+    runFrame(menuFrame, buttonsPressed({BUTTON_UP}));
     EXPECT_GT(rowBox(1, isYellow), 0);
     EXPECT_EQ(rowBox(1, isWhite), 0);
     // Both texts of the row, its number and its score with the name.
@@ -186,7 +198,7 @@ TEST_F(TitleMenu, HighlightedRowIsYellowAndTheSelectedItemRed) {
     EXPECT_GT(countPixels(175, 65, 145, 12, isYellow), 0);
     for (int row : {0, 2, 3, 4}) EXPECT_EQ(rowBox(row, isYellow), 0) << row;
     EXPECT_EQ(itemBox(0, isPureRed), 0);
-    EXPECT_GT(itemBox(1, isPureRed), 0);
+    EXPECT_GT(itemBox(last, isPureRed), 0);
 }
 
 }  // namespace

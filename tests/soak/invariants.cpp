@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "game/play_state.h"
+#include "game/powers.h"
 #include "overlay/overlay.h"
 #include "screens/screens.h"
+#include "shell/assets.h"
 #include "shell/shell.h"
 
 namespace {
@@ -16,8 +18,6 @@ constexpr int32_t FIELD_WIDTH = 320;
 constexpr int32_t ROCK_HEIGHT = 16;
 constexpr int32_t TOP_ROCK_ROW = 64;  // a rock that would rest at the exit's row explodes
 constexpr int32_t ROCK_VARIANTS = 5;
-constexpr int32_t HERO_PICTURES = 18;
-constexpr size_t MENU_ROCKS = 3;
 
 std::string describe(const char* format, int a, int b = 0, int c = 0) {
     char text[160];
@@ -82,7 +82,7 @@ std::string checkExplosions() {
 std::string checkHero() {
     if (play.heroX < HERO_MIN_X || play.heroX > HERO_MAX_X || play.heroY < HERO_MIN_Y || play.heroY > HERO_MAX_Y)
         return describe("hero at (%d, %d) outside the field", play.heroX, play.heroY);
-    if (play.heroFrame < 0 || play.heroFrame >= HERO_PICTURES)
+    if (play.heroFrame < 0 || play.heroFrame >= HERO_FRAMES)
         return describe("hero picture %d", play.heroFrame);
     if (play.heroState != Normal && play.heroState != Respawning)
         return describe("hero state %d", play.heroState);
@@ -97,8 +97,8 @@ std::string checkObjectAndExit() {
             play.objectY > FLOOR_Y)
             return describe("object at (%d, %d)", play.objectX, play.objectY);
     }
-    if ((play.objectState != OBJECT_NONE || play.powerActive) && (play.objectKind < 1 || play.objectKind > 7))
-        return describe("object kind %d", play.objectKind);
+    if ((play.objectState != OBJECT_NONE || play.powerActive) && !powerOfKind(play.objectKind))
+        return describe("object kind %d, not one of the %d kinds of the powers' table", play.objectKind, OBJECT_KINDS);
     if (play.exitY != 48 || play.exitX < 0 || play.exitX > 304 || play.exitX % 16 != 0)
         return describe("exit at (%d, %d)", play.exitX, play.exitY);
     return "";

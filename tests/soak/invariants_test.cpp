@@ -5,6 +5,7 @@
 
 #include "game/play_state.h"
 #include "overlay/overlay.h"
+#include "shell/assets.h"
 #include "shell/shell.h"
 #include "tests/soak/invariants.h"
 #include "tests/support/fresh_game.h"
@@ -46,6 +47,11 @@ protected:
 TEST(SoakInvariantsHold, ForAValidGameAndAtTheEdgesOfTheField) {
     setUpValidGame();
     EXPECT_EQ(brokenInvariant(true), "");
+    play.objectState = OBJECT_FALLING;  // the last kind of the powers' table
+    play.objectX = 96;
+    play.objectKind = OBJECT_KINDS;
+    EXPECT_EQ(brokenInvariant(true), "");
+    play.objectState = OBJECT_NONE;
     play.heroX = HERO_MAX_X;  // a double-speed step just beyond the right edge
     play.heroY = -10;         // flown up to the top
     EXPECT_EQ(brokenInvariant(true), "");
@@ -64,7 +70,7 @@ TEST(SoakInvariantsHold, BeforeTheFirstGameOnlyTheScreensCount) {
     freshPlayState();
     screenState = SCREEN_MENU;
     EXPECT_EQ(brokenInvariant(false), "");
-    screenState = 7;
+    screenState = ScreenState(SCREEN_COUNT);
     EXPECT_NE(brokenInvariant(false), "");
     screenState = SCREEN_SPLASH;
 }
@@ -96,8 +102,21 @@ const Fault faults[] = {
     {"HeroBeyondTheRightEdge", [] { play.heroX = HERO_MAX_X + 2; }, "hero"},
     {"HeroBelowTheFloor", [] { play.heroY = FLOOR_Y + 2; }, "hero"},
     {"HeroFarAboveTheScreen", [] { play.heroY = HERO_MIN_Y - 2; }, "hero"},
-    {"HeroPictureOutOfRange", [] { play.heroFrame = 18; }, "picture"},
-    {"UnknownScreen", [] { screenState = 5; }, "screen"},
+    {"HeroPictureOutOfRange", [] { play.heroFrame = HERO_FRAMES; }, "picture"},
+    {"ObjectOfNoKind",
+     [] {
+         play.objectState = OBJECT_FALLING;
+         play.objectX = 96;
+         play.objectKind = OBJECT_KINDS + 1;
+     },
+     "kinds"},
+    {"PowerOfNoKind",
+     [] {
+         play.powerActive = 1;
+         play.objectKind = 0;
+     },
+     "kinds"},
+    {"UnknownScreen", [] { screenState = ScreenState(SCREEN_COUNT); }, "screen"},
     {"BannersPileUp",
      [] { notificationQueue.assign(MAX_QUEUED_BANNERS + 1, Notification()); },
      "banners"},

@@ -1,6 +1,7 @@
 #include "tests/soak/random_player.h"
 
 #include "game/play_state.h"
+#include "screens/menu.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
@@ -49,12 +50,14 @@ void RandomPlayer::splash() {
 }
 
 // One button a frame, so that a face button never follows a move to the
-// second item in the same frame: the player chooses to play, never to leave.
+// last item in the same frame: the player chooses any item but the one that
+// leaves.
 void RandomPlayer::menu() {
     releaseAll();
+    bool leaves = menuSelection < 0 || menuSelection >= MENU_ITEMS || menuItems[menuSelection].choose == leaveProgram;
     if (chance(40))
         hold(chance(2) ? BUTTON_UP : BUTTON_DOWN, 1);
-    else if (menuSelection == 0 && chance(30))
+    else if (!leaves && chance(30))
         hold(pick(random, FACE_BUTTONS), 1);
     else if (chance(50))
         hold(pick(random, IDLE_BUTTONS), 1);

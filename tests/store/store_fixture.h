@@ -52,7 +52,7 @@ public:
 
     // Profile "ann", active, with this "exp.cfg".
     void makeProfile(const std::string& config = "name=Ann\nlang=english\n");
-    // expInit of the game, then its 18 definitions.
+    // expInit of the game, then its definitions.
     int startGame();
     void defineAll();
 

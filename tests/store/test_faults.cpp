@@ -72,7 +72,7 @@ TEST_F(FaultTest, AFailedStepOfAReplacementLeavesTheOldFileWhole) {
         // Once the card works again, the next change writes everything.
         expUnlock(3);
         std::vector<int32_t> fields = int32s(card.read(inGame("exp.dat")));
-        ASSERT_EQ(72u, fields.size());
+        ASSERT_EQ(GAME_DEFINITIONS.size() * 4, fields.size());
         EXPECT_EQ(1, fields[4 + 3]);
         EXPECT_EQ(1, fields[8 + 3]);
     }

@@ -7,7 +7,6 @@
 #include "localisation/text_table.h"
 #include "overlay/overlay.h"
 #include "platform/buttons.h"
-#include "screens/achievements.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 #include "store/exp.h"
@@ -25,15 +24,6 @@ struct StartValues {
 
 const StartValues atStart = {masterVolume, play,      score,        level, lives,     rockWidth,   rockSize,
                              thunderOdds,  respawnTimer, rayX, rayFrames, facingRight, playStartReleased};
-
-void freshMenu() {
-    menuSelection = 0;
-    menuLoneRockX = 0;
-    menuLoneRockY = 0;
-    menuRocks.clear();
-    menuRocksPlaced = false;
-    achievementsTopRow = 0;
-}
 
 }  // namespace
 
@@ -63,7 +53,7 @@ void freshGameState() {
     fullscreenRequested = 0;
     scanlinesRequested = 0;
     freshPlayState();
-    freshMenu();
+    frontEnd = FrontEndState();
     highScores.clear();
     highlightedRow = -1;
     notificationQueue.clear();

@@ -1,8 +1,9 @@
 """Writes every data file of the game: font, pictures, sounds, icons and the
 language files. Run from anywhere:
 
-    /usr/bin/python3 tools/assets/generate.py
+    /usr/bin/python3 tools/assets/generate.py [FOLDER]
 
+into FOLDER/data and FOLDER/lang, by default the game's own data/ and lang/.
 The output is the same, byte for byte, on every run.
 """
 
@@ -25,14 +26,15 @@ from canvas import write_bmp  # noqa: E402
 import texts  # noqa: E402
 
 
-def data(name):
-    return os.path.join(ROOT, "data", name)
+def main(folder):
+    os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+    os.makedirs(os.path.join(folder, "lang"), exist_ok=True)
 
+    def data(name):
+        return os.path.join(folder, "data", name)
 
-def main():
-    os.makedirs(os.path.join(ROOT, "data"), exist_ok=True)
     font.build_font(data("gemfont.ttf"))
-    texts.write_languages(os.path.join(ROOT, "lang"))
+    texts.write_languages(os.path.join(folder, "lang"))
     for name, draw in sprites.SHEETS.items():
         write_bmp(data(name), draw())
     for name, draw in backgrounds.BACKGROUNDS.items():
@@ -44,4 +46,6 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) > 2:
+        sys.exit("usage: generate.py [FOLDER]")
+    main(sys.argv[1] if len(sys.argv) == 2 else ROOT)

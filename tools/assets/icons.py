@@ -66,8 +66,12 @@ def put(c, picture, x, y):
 LEVEL_BLUE = (52, 92, 168)
 WELL_BROWN = (116, 78, 48)
 FEAT_PURPLE = (104, 64, 140)
-OBJECT_COLORS = [(52, 130, 70), (40, 120, 150), (100, 104, 120), (160, 116, 30),
-                 (90, 110, 170), (140, 92, 48), (160, 40, 60)]
+# One pair per object kind, in kind order: the tile of its icon, and its gem
+# on the Collector's icon.
+OBJECT_COLORS = [((52, 130, 70), (90, 230, 110)), ((40, 120, 150), (90, 220, 240)),
+                 ((100, 104, 120), (210, 216, 228)), ((160, 116, 30), (255, 224, 90)),
+                 ((90, 110, 170), (244, 248, 255)), ((140, 92, 48), (216, 150, 80)),
+                 ((160, 40, 60), (230, 40, 60))]
 
 
 def small_rock(variant, width=8, height=6):
@@ -117,7 +121,7 @@ def well_icon(depth):
 
 
 def object_icon(kind):
-    c = tile(OBJECT_COLORS[kind - 1])
+    c = tile(OBJECT_COLORS[kind - 1][0])
     put(c, sprites.object_frame(kind), 4, 4)
     return c
 
@@ -134,17 +138,16 @@ def mountaineer_icon():
 
 
 def collector_icon():
-    """All seven objects, as seven gems around a centre."""
+    """Every kind of object, a gem each around their number."""
     c = tile(FEAT_PURPLE)
-    colors = [(90, 230, 110), (90, 220, 240), (210, 216, 228), (255, 224, 90), (244, 248, 255),
-              (216, 150, 80), (230, 40, 60)]
+    colors = [gem for _, gem in OBJECT_COLORS]
     for i, color in enumerate(colors):
-        a = -math.pi / 2 + 2 * math.pi * i / 7
+        a = -math.pi / 2 + 2 * math.pi * i / len(colors)
         x, y = 11.5 + 7 * math.cos(a), 11.5 + 7 * math.sin(a)
         c.disc(x, y, 2.2, EDGE)
         c.disc(x, y, 1.5, color)
         c.set(int(round(x - 0.5)), int(round(y - 0.5)), WHITE)
-    text(c, 10, 9, "7", GOLD)
+    text(c, 10, 9, str(len(colors)), GOLD)
     return c
 
 
@@ -210,7 +213,9 @@ def game_icon():
 
 
 def icons():
-    """File name to picture, for the ids 1 to 18 and the game."""
+    """File name to picture: one per achievement, in id order, and the game's."""
+    if len(OBJECT_COLORS) != len(sprites.OBJECT_ART):
+        raise ValueError("every kind of object needs its colours in OBJECT_COLORS")
     pictures = [level_icon(5), level_icon(10), level_icon(15), well_icon(1), well_icon(2)]
     pictures += [object_icon(k) for k in range(1, 8)]
     pictures += [mountaineer_icon(), collector_icon(), demolition_icon(), seven_lives_icon(),

@@ -371,7 +371,7 @@ def object_frame(kind):
 
 
 def object_frames():
-    return [object_frame(k) for k in range(1, 8)]
+    return [object_frame(k) for k in sorted(OBJECT_ART)]
 
 
 SHEETS = {

@@ -18,12 +18,11 @@ hint that opens it, and what it says when there is no store to show.
 A prompt that names a button names the console's and the keyboard's
 ("START/Return: continue"), the key as that language's keyboards call it.
 Each screen text must end inside the 320-pixel screen, drawn in the game's
-font where its screen puts it.
+font where its screen puts it: the places are in screens/text_places.h, and
+the test LanguageTexts.EveryTextFitsWhereItIsDrawn measures every language.
 """
 
 import os
-
-from font import all_glyphs
 
 AUTHOR = "Brakkal 2 team"
 
@@ -290,23 +289,11 @@ def split_description(text):
     return "", ""
 
 
-SCREEN_WIDTH = 320
 MAX_ACHIEVEMENT_ID = 50
 FIRST_ACHIEVEMENT_LINE = 11
 LAST_ACHIEVEMENT_LINE = 10 + 2 * MAX_ACHIEVEMENT_ID
 FIRST_GAME_LINE = LAST_ACHIEVEMENT_LINE + 1
-ACHIEVEMENTS_HEADING_LINE = FIRST_GAME_LINE
 POINTS_LINE = FIRST_GAME_LINE + 1
-ACHIEVEMENTS_HINT_LINE = FIRST_GAME_LINE + 4
-MENU_HINT_LINE = FIRST_GAME_LINE + 5
-# Where the splash, menu, pause and achievements screens draw their lines.
-SCREEN_TEXT_X = {1: 110, 2: 130, 3: 60, 4: 60, 5: 145, 6: 100, 7: 100,
-                 ACHIEVEMENTS_HEADING_LINE: 8, ACHIEVEMENTS_HINT_LINE: 8, MENU_HINT_LINE: 60}
-
-
-def text_width(text, glyphs):
-    """Pixels the game's font takes for a text: each glyph and one blank column."""
-    return sum(len(glyphs[c][0]) + 1 for c in text)
 
 
 def is_achievement_line(n):
@@ -326,10 +313,6 @@ def check(name, lines):
             raise ValueError("%s line %d: a title without its description" % (name, n))
         if is_achievement_line(n) and n % 2 == 0 and (n - 1) not in lines:
             raise ValueError("%s line %d: a description without its title" % (name, n))
-    glyphs = all_glyphs()
-    for n, x in SCREEN_TEXT_X.items():
-        if x + text_width(lines[n], glyphs) > SCREEN_WIDTH:
-            raise ValueError("%s line %d: %r leaves the screen" % (name, n, lines[n]))
     for n, text in sorted(lines.items()):
         raw = text.encode("latin-1")
         if 8 <= n <= 10 and (text.count("%") != 1 or "%i" not in text):
