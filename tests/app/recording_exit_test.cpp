@@ -36,12 +36,7 @@ struct WayOut {
 };
 
 const WayOut WAYS_OUT[] = {
-    {"the menu's exit",
-     [] {
-         headlessQueueButtons(buttonsPressed({BUTTON_A}));
-         headlessQueueButtons(buttonsPressed({BUTTON_DOWN}));
-         headlessQueueButtons(buttonsPressed({BUTTON_A}));
-     }},
+    {"the menu's exit", headlessQueueMenuExit},
     {"the window closed",
      [] {
          WindowEvents closed;
@@ -56,16 +51,6 @@ const WayOut WAYS_OUT[] = {
          raise(SIGTERM);
      }},
 };
-
-// Everything but the names the test knows.
-std::vector<std::string> strayFiles(const ScratchDir& dir, std::initializer_list<std::string> known) {
-    std::vector<std::string> stray;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        std::string name = entry.path().filename();
-        if (std::find(known.begin(), known.end(), name) == known.end()) stray.push_back(name);
-    }
-    return stray;
-}
 
 bool startSession(const std::string& option, const std::string& path) {
     std::vector<std::string> args = {option, path};
@@ -91,12 +76,12 @@ void recordSession(const WayOut& way, const ScratchDir& runs) {
     runFrame();
     std::string atFirstFrame = runs.read("best.replay");
     EXPECT_EQ(atFirstFrame.compare(0, MAGIC.size(), MAGIC), 0) << "in place from the first frame";
-    EXPECT_EQ(strayFiles(runs, {"best.replay"}), std::vector<std::string>());
+    EXPECT_EQ(runs.namesBesides({"best.replay"}), std::vector<std::string>());
 
     way.leave();
     runMainLoop();
     endSession();
-    EXPECT_EQ(strayFiles(runs, {"best.replay"}), std::vector<std::string>()) << "no hidden temporary";
+    EXPECT_EQ(runs.namesBesides({"best.replay"}), std::vector<std::string>()) << "no hidden temporary";
     EXPECT_GT(runs.read("best.replay").size(), atFirstFrame.size());
 }
 

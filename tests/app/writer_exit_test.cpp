@@ -87,10 +87,7 @@ struct WayOut {
 const WayOut WAYS_OUT[] = {
     {"the menu's exit",
      [] {
-         // Up from the first item goes round to the last, the exit.
-         headlessQueueButtons(buttonsPressed({BUTTON_A}));
-         headlessQueueButtons(buttonsPressed({BUTTON_UP}));
-         headlessQueueButtons(buttonsPressed({BUTTON_A}));
+         headlessQueueMenuExit();
          runMainLoop();
      }},
     {"the window closed (or SIGTERM)",

@@ -47,3 +47,9 @@ ButtonFrame buttonsPressed(std::initializer_list<int> pressed) {
     for (int b : pressed) addButtonPress(frame, b);
     return frame;
 }
+
+void headlessQueueMenuExit() {
+    headlessQueueButtons(buttonsPressed({BUTTON_A}));
+    headlessQueueButtons(buttonsPressed({BUTTON_UP}));
+    headlessQueueButtons(buttonsPressed({BUTTON_A}));
+}

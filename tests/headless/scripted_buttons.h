@@ -16,3 +16,8 @@ void headlessClearButtons();
 // Frames to queue.
 ButtonFrame buttonsHeld(std::initializer_list<int> held);
 ButtonFrame buttonsPressed(std::initializer_list<int> pressed);  // pressed and held
+
+// Queues what leaves the splash and chooses the menu's exit: Up from the
+// first item goes round to the last, the exit, however many items come
+// between.
+void headlessQueueMenuExit();

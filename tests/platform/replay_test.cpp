@@ -237,17 +237,6 @@ TEST(Replay, AVersionOneFilePlaysInTheFreshWorldWithAWarning) {
     platformStopReplay();
 }
 
-// What the folder holds besides the named files: a recording's temporary
-// file must not outlive it.
-std::vector<std::string> strayFiles(const ScratchDir& dir, std::initializer_list<std::string> known) {
-    std::vector<std::string> stray;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        std::string name = entry.path().filename();
-        if (std::find(known.begin(), known.end(), name) == known.end()) stray.push_back(name);
-    }
-    return stray;
-}
-
 // A player's old recording stays until the new one can be played: a start
 // that fails (no world recorded) leaves it untouched, and the new one takes
 // its place at its first frame, so that whatever ends the game from there on
@@ -261,7 +250,7 @@ TEST(Replay, ARecordingReplacesTheOldFileAtItsFirstFrame) {
     EXPECT_EQ(dir.read("best.replay"), old) << "opening the recording changes nothing";
     platformFinishRecording();
     EXPECT_EQ(dir.read("best.replay"), old) << "a game that never started records nothing";
-    EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+    EXPECT_EQ(dir.namesBesides({"old.replay", "best.replay"}), std::vector<std::string>());
 
     ASSERT_TRUE(platformStartRecording(dir.file("best.replay")));
     platformRecordWorld(sampleWorld());
@@ -269,7 +258,7 @@ TEST(Replay, ARecordingReplacesTheOldFileAtItsFirstFrame) {
     replayRecordFrame(buttonsHeld({BUTTON_A}), WindowEvents());
     std::string atFirstFrame = dir.read("best.replay");
     EXPECT_NE(atFirstFrame, old) << "the first frame puts the recording in place";
-    EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+    EXPECT_EQ(dir.namesBesides({"old.replay", "best.replay"}), std::vector<std::string>());
     for (int frame = 0; frame < 349; frame++) replayRecordFrame(buttonsHeld({BUTTON_B}), WindowEvents());
     platformFinishRecording();
     EXPECT_GT(dir.read("best.replay").size(), atFirstFrame.size()) << "later frames go to the same file";
@@ -382,7 +371,7 @@ TEST(Replay, ARecordingOnAFailingCardKeepsWhatItCan) {
         std::string told = testing::internal::GetCapturedStderr();
         fileClearFault();
         EXPECT_NE(told.find("brakkal2: the recording"), std::string::npos) << told;
-        EXPECT_EQ(strayFiles(dir, {"old.replay", "best.replay"}), std::vector<std::string>());
+        EXPECT_EQ(dir.namesBesides({"old.replay", "best.replay"}), std::vector<std::string>());
         if (c.oldKept) {
             EXPECT_EQ(dir.read("best.replay"), old);
             continue;

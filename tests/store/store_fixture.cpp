@@ -77,6 +77,13 @@ void StoreTest::defineAll() {
     for (const Definition& d : GAME_DEFINITIONS) ASSERT_EQ(1, expAddAchievement(d.id, d.points, d.flag));
 }
 
+void StoreTest::startDefined() {
+    makeProfile();
+    ASSERT_EQ(1, startGame());
+    defineAll();
+    ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
+}
+
 void StoreTest::restoreStore(const std::map<std::string, std::string>& files) const {
     fs::remove_all(card.file("exp"));
     for (const auto& file : files) {

@@ -55,6 +55,8 @@ public:
     // expInit of the game, then its definitions.
     int startGame();
     void defineAll();
+    // The game registered and defined on a new profile, all of it on the card.
+    void startDefined();
 
     // Every file and directory under the card with its bytes.
     std::map<std::string, std::string> snapshot() const;

@@ -38,14 +38,6 @@ protected:
         StoreTest::TearDown();
     }
 
-    // The game registered and defined, all of it on the card.
-    void startDefined() {
-        makeProfile();
-        ASSERT_EQ(1, startGame());
-        defineAll();
-        ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
-    }
-
     // Releases a blocked card after a while, from another thread, as a slow
     // card answers at last.
     static std::thread releaseLater(int milliseconds) {

@@ -39,14 +39,6 @@ protected:
         StoreTest::TearDown();
     }
 
-    // The game registered and defined, all of it on the card.
-    void startDefined() {
-        makeProfile();
-        ASSERT_EQ(1, startGame());
-        defineAll();
-        ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
-    }
-
     std::vector<int32_t> unlockedOnCard() const {
         std::vector<int32_t> unlocked;
         for (const AchievementRecord& record : parseAchievements(card.read(inGame("exp.dat"))))

@@ -3,6 +3,7 @@
 // the game.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,15 @@ std::string ScratchDir::read(const std::string& name) const {
 bool ScratchDir::exists(const std::string& name) const { return fs::exists(file(name)); }
 
 void ScratchDir::makeDir(const std::string& name) const { fs::create_directories(file(name)); }
+
+std::vector<std::string> ScratchDir::namesBesides(std::initializer_list<std::string> known) const {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        std::string name = entry.path().filename();
+        if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+}
 
 InDirectory::InDirectory(const std::string& dir) {
     char buffer[PATH_MAX];

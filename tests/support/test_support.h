@@ -1,7 +1,9 @@
 // Small fixtures shared by the tests.
 #pragma once
 #include <iosfwd>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 // The project's source directory (set by CTest).
 std::string sourceDir();
@@ -23,6 +25,9 @@ public:
     std::string read(const std::string& name) const;                      // "" when missing
     bool exists(const std::string& name) const;
     void makeDir(const std::string& name) const;
+    // The names of what the folder holds besides `known`: a temporary file
+    // that outlived its use, say.
+    std::vector<std::string> namesBesides(std::initializer_list<std::string> known) const;
 
 private:
     std::string root;
