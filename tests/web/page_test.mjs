@@ -702,7 +702,10 @@ async function pageControls() {
     await setPad(page, { axes: [0.7, -0.7] });
     await waitFrames(page, 5);
     await setPad(page, { axes: [0, 0] });
-    await waitFrames(page, 5);
+    // The game starts once the login banner has gone, so that the pauses
+    // below hold still, and its hero stands in the rocks' way no longer
+    // than the checks need.
+    await waitFrames(page, 340);
     await padPress(page, PAD_A);
     await waitFrames(page, 60);
     const play = await picture(page, 'pad-play');
@@ -730,8 +733,6 @@ async function pageControls() {
     await picture(page, 'pad-walked');
     check(right > 4 && left > 4, 'the pad\'s stick and cross walk the hero: ' + right + ' pixels right, then ' + left + ' left');
 
-    // Past the login banner, the field alone moves.
-    await waitFrames(page, 340);
     await padPress(page, PAD_START);
     await waitFrames(page, 10);
     const padPause = await holds(page, 'pad-pause', 60);
