@@ -11,6 +11,7 @@
 #include "platform/buttons.h"
 #include "platform/clock.h"
 #include "shell/shell.h"
+#include "tests/app/game_on_own_card.h"
 #include "tests/headless/headless.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/test_support.h"
@@ -20,24 +21,16 @@ namespace {
 // Runs the real start-up in a scratch game directory with the game's data,
 // a card of its own, SDL's dummy drivers, scripted buttons and the test
 // clock.
-class Boot : public ::testing::Test {
+class Boot : public GameOnOwnCard {
 protected:
-    ScratchDir gameDir;
-    ScratchDir card;
-    std::unique_ptr<InDirectory> inGameDir;
-
     void SetUp() override {
-        linkGameData(gameDir.path());
-        setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-        inGameDir = std::make_unique<InDirectory>(gameDir.path());
-        headlessSetTicks(5000);
+        GameOnOwnCard::SetUp();
         ASSERT_TRUE(restartGame());
     }
 
     void TearDown() override {
         if (screen) shutDownGame();
-        freshGameState();
-        unsetenv("BRAKKAL2_CARD");
+        GameOnOwnCard::TearDown();
     }
 
     // Splash, then a game started from the menu.

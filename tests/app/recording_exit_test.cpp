@@ -21,6 +21,7 @@
 #include "platform/replay.h"
 #include "shell/options.h"
 #include "shell/shell.h"
+#include "tests/app/game_on_own_card.h"
 #include "tests/headless/headless.h"
 #include "tests/store/child_process.h"
 #include "tests/support/fresh_game.h"
@@ -96,24 +97,13 @@ void playBack(const ScratchDir& runs) {
     EXPECT_TRUE(endSession()) << "it plays to its recorded end";
 }
 
-class RecordingExit : public ::testing::Test {
+class RecordingExit : public GameOnOwnCard {
 protected:
-    ScratchDir gameDir;
-    ScratchDir card;
     ScratchDir runs;
-    std::unique_ptr<InDirectory> inGameDir;
-
-    void SetUp() override {
-        linkGameData(gameDir.path());
-        setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-        inGameDir = std::make_unique<InDirectory>(gameDir.path());
-        headlessSetTicks(5000);
-    }
 
     void TearDown() override {
-        freshGameState();
+        GameOnOwnCard::TearDown();
         options = GameOptions();
-        unsetenv("BRAKKAL2_CARD");
     }
 };
 

@@ -21,6 +21,7 @@
 #include "store/card_writer.h"
 #include "store/exp.h"
 #include "store/formats.h"
+#include "tests/app/game_on_own_card.h"
 #include "tests/headless/headless.h"
 #include "tests/support/failing_files.h"
 #include "tests/support/fresh_game.h"
@@ -32,18 +33,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class WriterExit : public ::testing::Test {
+class WriterExit : public GameOnOwnCard {
 protected:
-    ScratchDir gameDir;
-    ScratchDir card;
-    std::unique_ptr<InDirectory> inGameDir;
-
     void SetUp() override {
         fileClearFault();
-        linkGameData(gameDir.path());
-        setenv("BRAKKAL2_CARD", card.path().c_str(), 1);
-        inGameDir = std::make_unique<InDirectory>(gameDir.path());
-        headlessSetTicks(5000);
+        GameOnOwnCard::SetUp();
         ASSERT_TRUE(restartGame());
         ASSERT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
     }
@@ -52,8 +46,7 @@ protected:
         fileBlockSyncs(false);
         if (screen) shutDownGame();
         EXPECT_TRUE(cardFlush(CARD_FLUSH_BOUND_MS));
-        freshGameState();
-        unsetenv("BRAKKAL2_CARD");
+        GameOnOwnCard::TearDown();
     }
 
     // A new best score and an unlock, handed over while the card does not
