@@ -45,21 +45,31 @@ bool flushBetween(const Trace& trace, size_t after, size_t before, const std::st
     return false;
 }
 
+// Calls `edit(records, summary)` for every rename of the records that a
+// rename of the summary follows; the edit may move or add events between
+// the two.
+template <typename Edit>
+void forEachRenamePair(Trace& trace, const std::string& dir, Edit edit) {
+    for (size_t i = 0; i < trace.size(); i++) {
+        if (!renamedOnto(trace[i], dir + "/exp.dat")) continue;
+        size_t summary = summaryRenameAfter(trace, i, dir);
+        if (summary < trace.size()) edit(i, summary);
+    }
+}
+
 }  // namespace
 
 Trace renamedBackToBack(const Trace& trace, const std::string& gameDir) {
     std::string dir = withoutClosingSlash(gameDir);
     Trace edited = trace;
-    for (size_t i = 0; i < edited.size(); i++) {
-        if (!renamedOnto(edited[i], dir + "/exp.dat")) continue;
-        size_t summary = summaryRenameAfter(edited, i, dir);
+    forEachRenamePair(edited, dir, [&](size_t records, size_t summary) {
         size_t first = 0, last = 0;
-        if (summary == edited.size() || !flushBetween(edited, i, summary, dir, first, last)) continue;
+        if (!flushBetween(edited, records, summary, dir, first, last)) return;
         Trace flush(edited.begin() + long(first), edited.begin() + long(last) + 1);
         for (TraceEvent& event : flush) event.timeMs = edited[summary].timeMs;
         edited.insert(edited.begin() + long(summary) + 1, flush.begin(), flush.end());
         edited.erase(edited.begin() + long(first), edited.begin() + long(last) + 1);
-    }
+    });
     return edited;
 }
 
@@ -94,13 +104,10 @@ std::string parentOf(const std::string& path) {
 Trace flushedBetweenRenames(const Trace& trace, const std::string& gameDir) {
     std::string dir = withoutClosingSlash(gameDir);
     Trace edited = trace;
-    for (size_t i = 0; i < edited.size(); i++) {
-        if (!renamedOnto(edited[i], dir + "/exp.dat")) continue;
-        size_t summary = summaryRenameAfter(edited, i, dir);
+    forEachRenamePair(edited, dir, [&](size_t records, size_t summary) {
         size_t first = 0, last = 0;
-        if (summary == edited.size() || flushBetween(edited, i, summary, dir, first, last)) continue;
-        addFlushAfter(edited, i, dir);
-    }
+        if (!flushBetween(edited, records, summary, dir, first, last)) addFlushAfter(edited, records, dir);
+    });
     return edited;
 }
 
