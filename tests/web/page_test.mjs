@@ -549,22 +549,11 @@ async function padPress(page, button) {
     await setPad(page, { button, pressed: false });
 }
 
-// Where the hero stands across: the mean column of his own colours (his
-// skin, his shirt and his trousers as the 16-bit screen shows them).
+// Where the hero stands across: the mean column of his own colours, -1 when
+// he is not shown.
 async function heroColumn(page) {
-    return page.evaluate(() => {
-        const canvas = document.getElementById('screen');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        const colours = new Set([[240, 196, 144], [64, 128, 216], [208, 56, 40]].map((c) => c.join()));
-        let sum = 0;
-        let count = 0;
-        for (let i = 0; i < data.length; i += 4)
-            if (colours.has(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) {
-                sum += (i / 4) % canvas.width;
-                count++;
-            }
-        return count ? sum / count : -1;
-    });
+    const place = await heroPlace(page);
+    return place ? place.column : -1;
 }
 
 // The page hidden, as another tab in front or a minimised window leave it.
