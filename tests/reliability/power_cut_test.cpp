@@ -350,6 +350,8 @@ TEST(PowerCut, DataIsFlushedThenRenamedThenTheDirectoryFlushedThenTheMarkerMade)
     for (const AchievementDefinition& a : achievementList) expAddAchievement(a.id, a.points, a.flag);
     expSetAchievementText(1, "T", "D", "english");
     loadScores();
+    // The set-up's writes are on the card before any trace starts.
+    waitForCard();
 
     for (const TracedChange& change : TRACED_CHANGES) {
         SCOPED_TRACE(change.name);
