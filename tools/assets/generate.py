@@ -34,7 +34,7 @@ def main(folder):
         return os.path.join(folder, "data", name)
 
     font.build_font(data("gemfont.ttf"))
-    texts.write_languages(os.path.join(folder, "lang"))
+    texts.write_languages(os.path.join(folder, "lang"), len(sprites.OBJECT_ART))
     for name, draw in sprites.SHEETS.items():
         write_bmp(data(name), draw())
     for name, draw in backgrounds.BACKGROUNDS.items():

@@ -215,7 +215,9 @@ def game_icon():
 def icons():
     """File name to picture: one per achievement, in id order, and the game's."""
     if len(OBJECT_COLORS) != len(sprites.OBJECT_ART):
-        raise ValueError("every kind of object needs its colours in OBJECT_COLORS")
+        raise ValueError("every kind of object needs its picture in sprites.OBJECT_ART and its colours in"
+                         " OBJECT_COLORS: %d pictures, %d pairs of colours"
+                         % (len(sprites.OBJECT_ART), len(OBJECT_COLORS)))
     pictures = [level_icon(5), level_icon(10), level_icon(15), well_icon(1), well_icon(2)]
     pictures += [object_icon(k) for k in range(1, 8)]
     pictures += [mountaineer_icon(), collector_icon(), demolition_icon(), seven_lives_icon(),

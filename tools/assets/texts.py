@@ -330,9 +330,31 @@ def check(name, lines):
                 raise ValueError("%s line %d: no blank to split at" % (name, n))
 
 
-def write_languages(directory):
+# The Collector (achievement 14) asks for every kind of object, and its
+# description says how many there are, in words: a new kind must change it.
+COLLECTOR_DESCRIPTION_LINE = 10 + 2 * 14
+NUMBER_WORDS = {
+    "english": "two three four five six seven eight nine ten eleven twelve",
+    "german": "zwei drei vier fünf sechs sieben acht neun zehn elf zwölf",
+    "french": "deux trois quatre cinq six sept huit neuf dix onze douze",
+    "spanish": "dos tres cuatro cinco seis siete ocho nueve diez once doce",
+}
+
+
+def check_kinds_named(name, language, lines, object_kinds):
+    words = NUMBER_WORDS.get(language, "").split()
+    if not 2 <= object_kinds < 2 + len(words):
+        raise ValueError("%s: no word for %d kinds of object in NUMBER_WORDS" % (name, object_kinds))
+    said = lines[COLLECTOR_DESCRIPTION_LINE].lower().replace("'", " ").replace(".", " ").split()
+    if words[object_kinds - 2] not in said:
+        raise ValueError("%s line %d: the Collector's description must say %s kinds of object (%d)"
+                         % (name, COLLECTOR_DESCRIPTION_LINE, words[object_kinds - 2], object_kinds))
+
+
+def write_languages(directory, object_kinds):
     for file_name, language, lines in LANGUAGES:
         check(file_name, lines)
+        check_kinds_named(file_name, language, lines, object_kinds)
         out = ["@lang " + language, "@author " + AUTHOR]
         out += ["@%d %s" % (n, lines[n]) for n in sorted(lines)]
         with open(os.path.join(directory, file_name), "wb") as f:
