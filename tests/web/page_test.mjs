@@ -167,15 +167,26 @@ async function waitFrames(page, count) {
 // The canvas's pixels as one string, and how many of them are not black.
 async function picture(page, name) {
     await page.locator('#screen').screenshot({ path: path.join(shotsDir, name + '.png') });
-    return page.evaluate(() => {
+    return canvasShown(page);
+}
+
+// `hash` is the whole picture's; `field` that of the rows above the strip
+// where banners play, over every screen and through a pause.
+const BANNER_STRIP_TOP = 208;
+async function canvasShown(page) {
+    return page.evaluate((stripTop) => {
         const canvas = document.getElementById('screen');
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let lit = 0;
         for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
         let hash = 0;
-        for (let i = 0; i < data.length; i++) hash = (hash * 31 + data[i]) | 0;
-        return { lit, hash };
-    });
+        let field = 0;
+        for (let i = 0; i < data.length; i++) {
+            if (i === stripTop * canvas.width * 4) field = hash;
+            hash = (hash * 31 + data[i]) | 0;
+        }
+        return { lit, hash, field };
+    }, BANNER_STRIP_TOP);
 }
 
 // The achievements unlocked in the page's card: every exp.dat under the
@@ -305,15 +316,13 @@ async function screensAppear() {
 
     await pressKey(page, 'Enter');
     await waitFrames(page, 10);
-    const paused = await picture(page, 'pause');
-    await waitFrames(page, 60);
-    const stillPaused = await picture(page, 'pause-later');
-    check(paused.hash !== later.hash && stillPaused.hash === paused.hash, 'Start pauses the game, and the pause holds');
+    const paused = await holds(page, 'pause', 60);
+    check(!paused.pictures.has(later.field) && paused.still, 'Start pauses the game, and the pause holds');
 
     await pressKey(page, 'Enter');
     await waitFrames(page, 60);
     const resumed = await picture(page, 'resumed');
-    check(resumed.hash !== paused.hash, 'Start again resumes the game');
+    check(!paused.pictures.has(resumed.field), 'Start again resumes the game');
     consoleClean(errors);
     await closeBrowser(browser);
 }
@@ -570,12 +579,35 @@ async function setHidden(page, hidden) {
     }, hidden);
 }
 
-// A picture is the same frame for `frames` frames: the game stands still.
+// A pause as the page shows it over `frames` frames: its fields (the
+// pictures above the banners' strip, see canvasShown), and whether it
+// holds. What a paused game still moves runs out first (a hero knocked
+// down blinks on for up to a second, explosions end); after that only the
+// two pictures of a running power's ring may take turns, where a game that
+// runs shows its rocks move.
+const SETTLING_FRAMES = 64;
 async function holds(page, name, frames) {
+    await waitFrames(page, SETTLING_FRAMES);
     const first = await picture(page, name);
-    await waitFrames(page, frames);
-    const later = await picture(page, name + '-later');
-    return { first, still: later.hash === first.hash };
+    const pictures = new Set([first.field]);
+    const end = (await framesShown(page)) + frames;
+    while ((await framesShown(page)) < end) {
+        await waitFrames(page, 1);
+        pictures.add((await canvasShown(page)).field);
+    }
+    pictures.add((await picture(page, name + '-later')).field);
+    return { first, pictures, still: pictures.size <= 2 };
+}
+
+// Whether two looks at a pause saw the same one.
+function samePause(a, b) {
+    return [...a.pictures].some((hash) => b.pictures.has(hash));
+}
+
+// What did not hold of a pause's checks, to say beside a failed one.
+function stillness(parts) {
+    const failed = Object.entries(parts).filter(([, ok]) => !ok).map(([name]) => name);
+    return failed.length ? ' (not: ' + failed.join(', ') + ')' : '';
 }
 
 // A PNG's size and its pixels as R, G, B, A bytes (8-bit RGB or RGBA, not
@@ -728,7 +760,7 @@ async function pageControls() {
     await padPress(page, PAD_START);
     await waitFrames(page, 60);
     const padResumed = await picture(page, 'pad-resumed');
-    check(padPause.still && padPause.first.hash !== play.hash && padResumed.hash !== padPause.first.hash,
+    check(padPause.still && !padPause.pictures.has(play.field) && !padPause.pictures.has(padResumed.field),
         'the pad\'s Start pauses the game and resumes it');
 
     // Hidden, the game pauses; shown again, it stays paused until Start.
@@ -739,12 +771,14 @@ async function pageControls() {
     await setHidden(page, false);
     await waitFrames(page, 10);
     const shown = await holds(page, 'shown-again', 60);
-    check(hidden.first.hash !== beforeHiding.hash && hidden.still && shown.still && shown.first.hash === hidden.first.hash,
-        'hiding the page pauses the game, and showing it again keeps the pause');
+    const hiddenParts = { 'the pause shown': !hidden.pictures.has(beforeHiding.field), 'paused': hidden.still,
+        'paused once shown': shown.still, 'the same pause': samePause(shown, hidden) };
+    check(Object.values(hiddenParts).every(Boolean),
+        'hiding the page pauses the game, and showing it again keeps the pause' + stillness(hiddenParts));
     await pressKey(page, 'Enter');
     await waitFrames(page, 60);
     const resumed = await picture(page, 'shown-resumed');
-    check(resumed.hash !== shown.first.hash, 'Start resumes the game the hidden page paused');
+    check(!shown.pictures.has(resumed.field), 'Start resumes the game the hidden page paused');
 
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));
     await waitFrames(page, 10);
@@ -752,8 +786,10 @@ async function pageControls() {
     await page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await waitFrames(page, 10);
     const refocused = await holds(page, 'refocused', 60);
-    check(blurred.first.hash !== resumed.hash && blurred.still && refocused.still && refocused.first.hash === blurred.first.hash,
-        'a page that loses the focus pauses the game, and stays paused when it has it again');
+    const blurredParts = { 'the pause shown': !blurred.pictures.has(resumed.field), 'paused': blurred.still,
+        'paused once focused': refocused.still, 'the same pause': samePause(refocused, blurred) };
+    check(Object.values(blurredParts).every(Boolean),
+        'a page that loses the focus pauses the game, and stays paused when it has it again' + stillness(blurredParts));
 
     // Pictures of the paused frame, by F12 and by the button.
     const byKey = await savedPicture(page, () => pressKey(page, 'F12'), 'saved-f12');
@@ -793,8 +829,8 @@ async function pageControls() {
     await page.keyboard.up('Alt');
     await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: FRAME_TIMEOUT_MS });
     await waitFrames(page, 5);
-    const stillPaused = await picture(page, 'after-fullscreen');
-    check(byButtonFull.full && byButtonFull.whole && byButtonFull.blended === 0 && stillPaused.hash === refocused.first.hash,
+    const stillPaused = await holds(page, 'after-fullscreen', 30);
+    check(byButtonFull.full && byButtonFull.whole && byButtonFull.blended === 0 && stillPaused.still && samePause(stillPaused, refocused),
         'the full-screen button switches to full screen, and Alt+Enter leaves the game paused');
     consoleClean(errors);
     await closeBrowser(browser);
@@ -987,7 +1023,7 @@ async function phoneUpright() {
     await tapStart(page);
     await waitFrames(page, 10);
     const paused = await holds(page, 'phone-pause', 40);
-    check(paused.still && paused.first.hash !== playing.hash, 'Start tapped pauses the game');
+    check(paused.still && !paused.pictures.has(playing.field), 'Start tapped pauses the game');
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
     await waitFrames(page, 5);
     const sideways = await pictureWholeAndClear(page, 'phone-turned');
@@ -997,7 +1033,7 @@ async function phoneUpright() {
     await tapStart(page);
     await waitFrames(page, 10);
     const resumed = await picture(page, 'phone-resumed');
-    check(resumed.hash !== paused.first.hash, 'Start tapped again resumes the game');
+    check(!paused.pictures.has(resumed.field), 'Start tapped again resumes the game');
     const back = await walkAndJump(page, 'b', 'phone-walk-sideways');
     check(back.ok, 'sideways, two fingers on the cross and B walk and jump: ' + back.said);
 
@@ -1029,7 +1065,7 @@ async function phoneSideways() {
     await tapStart(page);
     await waitFrames(page, 30);
     const resumed = await picture(page, 'phone-sideways-resumed');
-    check(paused.still && paused.first.hash !== playing.hash && resumed.hash !== paused.first.hash,
+    check(paused.still && !paused.pictures.has(playing.field) && !paused.pictures.has(resumed.field),
         'sideways, Start tapped pauses the game and resumes it');
     consoleClean(errors);
     await closeBrowser(browser);
